@@ -91,6 +91,10 @@ LRESULT DefMDIClientProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
                     (c->mdiActive && IsZoomed(c->mdiActive)) ? TRUE : FALSE;
             return static_cast<LRESULT>(c->mdiActive);
         case WM_MDIDESTROY: DestroyWindow(static_cast<HWND>(wParam)); return 0;
+        case WM_SETFOCUS:
+            // The client passes the keyboard on to the page the user looks at.
+            if (c->mdiActive && IsWindow(c->mdiActive)) SetFocus(c->mdiActive);
+            return 0;
         case WM_MDIMAXIMIZE: {
             const HWND child = static_cast<HWND>(wParam);
             auto cw = Find(child);

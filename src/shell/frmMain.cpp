@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 #include "shell/frmAbout.h"
 #include "shell/frmWebBrowser.h"
@@ -21,7 +23,15 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
     host_->SetIcon("/cn/qinghefang/browser/art/app-icon.png");
     BuildMenus();
     host_->onGo = [this] { RunCommand([this] { Go(); }); };
-    host_->onAddressFocus = [this](bool focused) { isEditUrl = focused; };
+    host_->onAddressFocus = [this](bool focused) {
+        isEditUrl = focused;
+        if (focused || !addressStale_) return;
+        addressStale_ = false;
+        if (frmWebBrowser* p = PageByHandle(ActiveHwnd)) SetText1(p->m_URL);
+    };
+    host_->onKey = [this](guint keyval, GdkModifierType state) { return KeyPress(keyval, state); };
+    zoom_ = std::make_unique<ZoomLevels>(gtkui::WebEngineDataDir() + "/zoom-levels");
+    find_ = std::make_unique<FindInPage>(*host_);
     host_->onResize = [this](int w) { Form_Resize(w); };
     // The tab strip is created with the frame and loads its (empty) store:
     // every property at its default, style 4 with icons.
@@ -35,10 +45,12 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
 }
 
 frmMain::~frmMain() {
+    if (flashSource_) g_source_remove(flashSource_);
     frmAbout::Unload();
     if (xsMDITabs1) xsMDITabs1->Terminate();
     // Closing the frame closes every page window with it.
     pages_.clear();
+    find_.reset();
     ActiveWeb.reset();
     host_.reset();
 }
@@ -182,4 +194,162 @@ std::vector<HWND> frmMain::PageHandles() const {
     return out;
 }
 
-void frmMain::PageClosed(HWND hwnd) { pages_.erase(hwnd); }
+void frmMain::PageClosed(HWND hwnd) {
+    auto it = pages_.find(hwnd);
+    if (it == pages_.end()) return;
+    const std::string address = it->second->m_URL;
+    if (!address.empty()) {
+        closedPages_.push_back(address);
+        if (closedPages_.size() > kClosedPagesKept) closedPages_.erase(closedPages_.begin());
+    }
+    pages_.erase(it);
+}
+
+void frmMain::PageActivated(frmWebBrowser& page) {
+    if (isEditUrl) addressStale_ = true;
+    if (find_) find_->PageActivated(page.WebBrowser1);
+}
+
+namespace {
+std::string HostOf(const std::string& address) {
+    GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return {};
+    const char* host = g_uri_get_host(uri);
+    std::string out = host ? host : "";
+    g_uri_unref(uri);
+    return out;
+}
+
+int PercentOf(double level) { return static_cast<int>(level * 100.0 + 0.5); }
+}  // namespace
+
+void frmMain::ApplyZoom(gtkui::WebBrowser& web) {
+    const std::string host = HostOf(web.LocationURL());
+    if (host.empty()) return;  // an address without a site keeps the page's level
+    const int want = zoom_->PercentFor(host);
+    if (PercentOf(web.ZoomLevel()) != want) web.SetZoomLevel(want / 100.0);
+}
+
+void frmMain::ZoomPage(gtkui::WebBrowser& web, int direction) {
+    if (web.IsClosed()) return;
+    const int now = PercentOf(web.ZoomLevel());
+    const int next = direction > 0   ? ZoomLevels::StepUp(now)
+                     : direction < 0 ? ZoomLevels::StepDown(now)
+                                     : ZoomLevels::kDefault;
+    web.SetZoomLevel(next / 100.0);
+    const std::string host = HostOf(web.LocationURL());
+    if (!host.empty()) {
+        zoom_->Set(host, next);
+        for (const auto& [h, page] : pages_)
+            if (page->WebBrowser1 && page->WebBrowser1.get() != &web &&
+                HostOf(page->WebBrowser1->LocationURL()) == host)
+                ApplyZoom(*page->WebBrowser1);
+    }
+    if (next != now) FlashStatus(next == ZoomLevels::kDefault ? std::string() : "缩放：" + std::to_string(next) + "%");
+}
+
+void frmMain::FlashStatus(const std::string& text) {
+    // Shown for a moment; then the page's own status comes back, unless
+    // something else was written meanwhile.
+    if (flashSource_) {
+        g_source_remove(flashSource_);
+        flashSource_ = 0;
+        if (StatusBar1SimpleText() == flashText_) SetStatusBar1SimpleText(flashBefore_);
+    }
+    if (text.empty()) return;
+    flashBefore_ = StatusBar1SimpleText();
+    flashText_ = text;
+    SetStatusBar1SimpleText(text);
+    flashSource_ = g_timeout_add(2000, +[](gpointer d) -> gboolean {
+        auto* self = static_cast<frmMain*>(d);
+        self->flashSource_ = 0;
+        if (self->StatusBar1SimpleText() == self->flashText_) self->SetStatusBar1SimpleText(self->flashBefore_);
+        return G_SOURCE_REMOVE;
+    }, this);
+}
+
+bool frmMain::KeyPress(guint keyval, GdkModifierType state) {
+    const FrameKey key = FrameKeyCommand(keyval, state);
+    if (key.command == FrameCommand::None) return false;
+    // Esc in the find bar closes the bar.
+    if (key.command == FrameCommand::Stop && gtk_widget_has_focus(host_->FindEntry())) return false;
+    bool taken = true;
+    RunCommand([&] { taken = RunKeyCommand(key); });
+    return taken;
+}
+
+void frmMain::SelectPageAt(int index) {
+    const std::vector<HWND> tabs = xsMDITabs1->Tabs();
+    if (tabs.empty()) return;
+    if (index == 9) index = static_cast<int>(tabs.size());
+    if (index < 1 || static_cast<size_t>(index) > tabs.size()) return;
+    xsMDITabs1->SelectTab(tabs[static_cast<size_t>(index - 1)]);
+}
+
+void frmMain::SelectNeighbour(int step) {
+    const std::vector<HWND> tabs = xsMDITabs1->Tabs();
+    if (tabs.empty()) return;
+    const HWND active = static_cast<HWND>(user32::SendMessageA(MdiClient(), WM_MDIGETACTIVE, 0, 0));
+    const auto it = std::find(tabs.begin(), tabs.end(), active);
+    const long n = static_cast<long>(tabs.size());
+    const long at = it == tabs.end() ? 0 : (it - tabs.begin() + step + n) % n;
+    xsMDITabs1->SelectTab(tabs[static_cast<size_t>(at)]);
+}
+
+bool frmMain::RunKeyCommand(const FrameKey& key) {
+    using C = FrameCommand;
+    const bool hasPage = ActiveWeb && !ActiveWeb->IsClosed();
+    switch (key.command) {
+        case C::NextPage: SelectNeighbour(1); break;
+        case C::PreviousPage: SelectNeighbour(-1); break;
+        case C::SelectPage: SelectPageAt(key.index); break;
+        case C::ClosePage:
+            xsMDITabs1->CloseActiveTab();
+            xsMDITabs1->DrawTabs(MdiClient());
+            break;
+        case C::NewBlankPage:
+            mFiles_Click(1);
+            host_->SelectAddress();
+            break;
+        case C::ReopenClosedPage:
+            if (!closedPages_.empty()) {
+                const std::string address = closedPages_.back();
+                closedPages_.pop_back();
+                NewPage(address);
+            }
+            break;
+        case C::FocusAddress: host_->SelectAddress(); break;
+        case C::Refresh: Toolbar1_ButtonClick(4); break;
+        case C::Stop:
+            // Esc stops a page that loads; otherwise the key is the page's.
+            if (!hasPage || !ActiveWeb->IsLoading()) return false;
+            Toolbar1_ButtonClick(3);
+            break;
+        case C::Back: Toolbar1_ButtonClick(1); break;
+        case C::Forward: Toolbar1_ButtonClick(2); break;
+        case C::Home: Toolbar1_ButtonClick(5); break;
+        case C::Print:
+            if (hasPage) ActiveWeb->Print();
+            break;
+        case C::FullScreen: host_->SetFullScreen(!host_->IsFullScreen()); break;
+        case C::Find:
+            if (hasPage) find_->Open(ActiveWeb);
+            break;
+        case C::FindNext:
+        case C::FindPrevious:
+            if (!find_->IsOpen()) {
+                if (hasPage) find_->Open(ActiveWeb);
+            } else {
+                find_->Step(key.command == C::FindNext);
+            }
+            break;
+        case C::ZoomIn:
+        case C::ZoomOut:
+        case C::ZoomReset:
+            if (hasPage)
+                ZoomPage(*ActiveWeb, key.command == C::ZoomIn ? 1 : key.command == C::ZoomOut ? -1 : 0);
+            break;
+        case C::None: return false;
+    }
+    return true;
+}

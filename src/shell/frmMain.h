@@ -9,7 +9,10 @@
 
 #include "platform/gtk/frame_host.h"
 #include "platform/gtk/web_browser.h"
+#include "shell/find_in_page.h"
+#include "shell/frame_keys.h"
 #include "shell/section_menu_table.h"
+#include "shell/zoom_levels.h"
 #include "tabstrip/xsMDITabs.h"
 
 class frmWebBrowser;
@@ -76,16 +79,43 @@ public:
     // Runs a user command; a failure is shown to the user and the program goes on.
     void RunCommand(const std::function<void()>& command);
 
+    // The frame's keys (see frame_keys.h): true when the key was taken.
+    bool KeyPress(guint keyval, GdkModifierType state);
+    // Runs a key's command; each reaches the code of its button or menu item.
+    bool RunKeyCommand(const FrameKey& key);
+
+    // Zoom of a page by one step (+1, -1) or back to 100 % (0). The level is
+    // kept for the page's site and given to every page of that site.
+    void ZoomPage(gtkui::WebBrowser& web, int direction);
+    ZoomLevels& Zoom() { return *zoom_; }
+    FindInPage& Find() { return *find_; }
+    // Addresses of closed pages, the last one closed at the back.
+    const std::vector<std::string>& ClosedPages() const { return closedPages_; }
+    static constexpr size_t kClosedPagesKept = 20;
+
 private:
     friend class frmWebBrowser;
     void Form_Load();
     void Form_Resize(int innerWidthPx);
     void BuildMenus();
     void PageClosed(HWND hwnd);
+    void PageActivated(frmWebBrowser& page);
+    void ApplyZoom(gtkui::WebBrowser& web);
+    void FlashStatus(const std::string& text);
+    void SelectPageAt(int index);
+    void SelectNeighbour(int step);
 
     std::string root_;
     std::unique_ptr<gtkui::FrameHost> host_;
     std::unordered_map<HWND, std::unique_ptr<frmWebBrowser>> pages_;
     std::vector<SectionItem> sectionItems_;
     GtkWidget* fileItems_[4] = {};
+    std::unique_ptr<ZoomLevels> zoom_;
+    std::unique_ptr<FindInPage> find_;
+    std::vector<std::string> closedPages_;
+    // An activation happened while the user was typing in the address box:
+    // when the keyboard goes back to a page, the box shows that page's address.
+    bool addressStale_ = false;
+    guint flashSource_ = 0;
+    std::string flashText_, flashBefore_;
 };

@@ -36,6 +36,8 @@ frmWebBrowser::frmWebBrowser(frmMain& main) : main_(main) {
 
 frmWebBrowser::~frmWebBrowser() {
     if (WebBrowser1) {
+        WebBrowser1->NavigateComplete2 = nullptr;
+        WebBrowser1->ZoomWheel = nullptr;
         WebBrowser1->BeforeNavigate2 = nullptr;
         WebBrowser1->NewWindow2 = nullptr;
         WebBrowser1->StatusTextChange = nullptr;
@@ -61,6 +63,8 @@ void frmWebBrowser::OnCreate(HWND h) {
     };
     WebBrowser1->StatusTextChange = [this](const std::string& t) { WebBrowser1_StatusTextChange(t); };
     WebBrowser1->TitleChange = [this](const std::string& t) { WebBrowser1_TitleChange(t); };
+    WebBrowser1->NavigateComplete2 = [this](const std::string&) { main_.ApplyZoom(*WebBrowser1); };
+    WebBrowser1->ZoomWheel = [this](int direction) { main_.ZoomPage(*WebBrowser1, direction); };
 }
 
 LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -74,8 +78,19 @@ LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     auto* self = reinterpret_cast<frmWebBrowser*>(GetWindowLongA(h, GWL_USERDATA));
     switch (m) {
         case WM_MDIACTIVATE:
-            if (self && static_cast<HWND>(l) == h) self->Form_Activate();
+            if (self && static_cast<HWND>(l) == h) {
+                self->Form_Activate();
+                self->main_.PageActivated(*self);
+                // The page the user now looks at has the keyboard, unless
+                // they are typing an address.
+                if (!self->main_.isEditUrl) SetFocus(h);
+            }
             break;
+        case WM_SETFOCUS:
+            // A page window passes the keyboard on to its page.
+            if (self && self->WebBrowser1 && IsWindow(self->WebBrowser1->hWnd()))
+                SetFocus(self->WebBrowser1->hWnd());
+            return 0;
         case WM_SIZE:
             if (self) {
                 const LRESULT r = DefWindowProcA(h, m, w, l);

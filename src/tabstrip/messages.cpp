@@ -48,6 +48,31 @@ void xsMDITabs::ActivateTab(HWND hWnd) {
     if (active != hWnd) SendMessageA(m_hWndClient, WM_MDIACTIVATE, static_cast<WPARAM>(hWnd), 0);
 }
 
+std::vector<HWND> xsMDITabs::Tabs() {
+    RefreshTabList();
+    std::vector<HWND> out;
+    for (size_t i = 1; i <= m_colTabs.Count(); ++i) out.push_back(m_colTabs.Item(i));
+    return out;
+}
+
+void xsMDITabs::SelectTab(HWND hWnd) {
+    SendMessageA(m_hWndClient, WM_SETREDRAW, FALSE, 0);
+    ActivateTab(hWnd);
+    SendMessageA(m_hWndClient, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(m_hWndClient, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    SetFocus(m_hWndClient);
+    DrawTabs(m_hWndClient);
+}
+
+void xsMDITabs::CloseActiveTab() {
+    const HWND active = static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0));
+    if (!active) return;
+    const bool many = m_aTabRect.size() > 2;  // more than one entry at the last layout
+    if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(active, WM_CLOSE, 0, 0);
+    if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, TRUE, 0);
+}
+
 void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
     // The sink may run the frame's handlers, which may close the strip's window.
     auto keep = shared_from_this();
@@ -78,12 +103,7 @@ void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
                     m_lDragTab = t;
                     GetCursorPos(&m_ptDragStart);
                     SetCapture(m_hWndClient);
-                    SendMessageA(m_hWndClient, WM_SETREDRAW, FALSE, 0);
-                    ActivateTab(m_colTabs.Item(static_cast<size_t>(t)));
-                    SendMessageA(m_hWndClient, WM_SETREDRAW, TRUE, 0);
-                    RedrawWindow(m_hWndClient, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
-                    SetFocus(m_hWndClient);
-                    DrawTabs(m_hWndClient);
+                    SelectTab(m_colTabs.Item(static_cast<size_t>(t)));
                 }
             } else if (mouse == WM_LBUTTONUP || mouse == WM_RBUTTONUP) {
                 if (m_lDragTab != 0) return;
@@ -185,13 +205,7 @@ void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
                 m_lPressedButton = 0;
                 m_lHotButton = 0;
                 const int32_t z = HitTest().first;
-                const HWND active = static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0));
-                if (z == 3 && active) {
-                    const bool many = m_aTabRect.size() > 2;  // more than one entry at the last layout
-                    if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, FALSE, 0);
-                    SendMessageA(active, WM_CLOSE, 0, 0);
-                    if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, TRUE, 0);
-                }
+                if (z == 3) CloseActiveTab();
                 ReleaseCapture();
                 DrawTabs(m_hWndClient);
             }

@@ -56,6 +56,12 @@ public:
 
     // ---- Operations of the strip ----
     void DrawTabs(HWND hWnd);
+    // The keyboard's way to what the mouse does: the page windows in tab
+    // order, activating a page as a press on its tab does, and closing the
+    // active page as the close button does.
+    std::vector<HWND> Tabs();
+    void SelectTab(HWND hWnd);
+    void CloseActiveTab();
     void SetStyleColors();
     void RefreshTabList();
     void AddFoundWindow(HWND hWnd);

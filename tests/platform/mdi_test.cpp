@@ -84,3 +84,19 @@ TEST_F(MdiFixture, MaximizedChildrenFillTheClientAreaAndFollowIt) {
     GetClientRect(a, &ar);
     EXPECT_EQ(ar, (RECT{0, 0, 796, 496}));
 }
+
+TEST_F(MdiFixture, FocusGivenToTheClientGoesOnToTheActiveChild) {
+    HWND a = NewChild("A");
+    HWND b = NewChild("B");
+    SendMessageA(client, WM_MDIACTIVATE, a, 0);
+    SetFocus(client);
+    EXPECT_EQ(GetFocus(), a);
+    ASSERT_EQ(childCls.Of(WM_SETFOCUS).size(), 1u);
+    EXPECT_EQ(childCls.Of(WM_SETFOCUS)[0].hwnd, a);
+    // With no child left the client keeps it.
+    DestroyWindow(a);
+    DestroyWindow(b);
+    SetFocus(0);
+    SetFocus(client);
+    EXPECT_EQ(GetFocus(), client);
+}

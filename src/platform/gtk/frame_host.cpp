@@ -47,6 +47,9 @@ void ApplyCss() {
 FrameHost::FrameHost(const std::string& caption) {
     // The compiled-in pictures register themselves once their object is linked in.
     (void)qhf_get_resource();
+    // Focus alone never selects an entry's text (Tab into the address box
+    // leaves it as it is); selecting is an explicit command.
+    g_object_set(gtk_settings_get_default(), "gtk-entry-select-on-focus", FALSE, nullptr);
     ApplyCss();
     EnsureFrameClass();
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -66,12 +69,14 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_container_add(GTK_CONTAINER(window_), box);
 
     menubar_ = gtk_menu_bar_new();
-    gtk_box_pack_start(GTK_BOX(box), ClipBox(menubar_, true), FALSE, FALSE, 0);
+    menuClip_ = ClipBox(menubar_, true);
+    gtk_box_pack_start(GTK_BOX(box), menuClip_, FALSE, FALSE, 0);
 
     toolbar1_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_set_name(toolbar1_, "Toolbar1");
     gtk_widget_set_size_request(toolbar1_, -1, 45);
-    gtk_box_pack_start(GTK_BOX(box), ClipBox(toolbar1_, true), FALSE, FALSE, 0);
+    toolbar1Clip_ = ClipBox(toolbar1_, true);
+    gtk_box_pack_start(GTK_BOX(box), toolbar1Clip_, FALSE, FALSE, 0);
 
     // The address bar: a white strip with the page icon and the address box,
     // and the go button at the right; the frame lays them out on resize. A
@@ -86,7 +91,7 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_layout_put(GTK_LAYOUT(toolbar2_), picture1_, 8, 8);
     gtk_widget_set_size_request(picture1_, 200, 20);
     GtkWidget* image1 = gtk_image_new_from_resource("/cn/qinghefang/browser/art/address.png");
-    gtk_fixed_put(GTK_FIXED(picture1_), image1, 0, 2);
+    gtk_fixed_put(GTK_FIXED(picture1_), image1, 0, 0);
     text1_ = gtk_entry_new();
     gtk_widget_set_name(text1_, "Text1");
     gtk_entry_set_has_frame(GTK_ENTRY(text1_), FALSE);
@@ -103,20 +108,27 @@ FrameHost::FrameHost(const std::string& caption) {
     };
     g_signal_connect(command1_, "clicked", G_CALLBACK(go), this);
     g_signal_connect(text1_, "activate", G_CALLBACK(go), this);
-    g_signal_connect(text1_, "focus-in-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
+    // Whether the user is typing in the address box follows the window's
+    // focus widget, not the window's own focus: a menu opened with the
+    // pointer takes the keyboard for a while but leaves the box the focus.
+    g_signal_connect_after(window_, "set-focus", G_CALLBACK(+[](GtkWindow* w, GtkWidget*, gpointer d) {
+                               auto* self = static_cast<FrameHost*>(d);
+                               const bool now = gtk_window_get_focus(w) == self->text1_;
+                               if (now == self->addressFocused_) return;
+                               self->addressFocused_ = now;
+                               if (self->onAddressFocus) self->onAddressFocus(now);
+                           }),
+                           this);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* ev, gpointer d) -> gboolean {
                          auto* self = static_cast<FrameHost*>(d);
-                         if (self->onAddressFocus) self->onAddressFocus(true);
-                         return FALSE;
+                         if (!self->onKey) return FALSE;
+                         const auto state = static_cast<GdkModifierType>(ev->state & gtk_accelerator_get_default_mod_mask());
+                         return self->onKey(ev->keyval, state) ? TRUE : FALSE;
                      }),
                      this);
-    g_signal_connect(text1_, "focus-out-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
-                         auto* self = static_cast<FrameHost*>(d);
-                         if (self->onAddressFocus) self->onAddressFocus(false);
-                         return FALSE;
-                     }),
-                     this);
+
+    findBar_ = BuildFindBar();
+    gtk_box_pack_start(GTK_BOX(box), findBar_, FALSE, FALSE, 0);
 
     gtk_box_pack_start(GTK_BOX(box), backend.CreateMdiArea(client_), TRUE, TRUE, 0);
 
@@ -128,7 +140,8 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_label_set_ellipsize(GTK_LABEL(status_), PANGO_ELLIPSIZE_END);
     gtk_box_pack_start(GTK_BOX(bar), status_, TRUE, TRUE, 4);
     gtk_box_pack_end(GTK_BOX(bar), gtk_label_new("设计开发：远山"), FALSE, FALSE, 6);
-    gtk_box_pack_start(GTK_BOX(box), ClipBox(bar, true), FALSE, FALSE, 0);
+    statusBar_ = ClipBox(bar, true);
+    gtk_box_pack_start(GTK_BOX(box), statusBar_, FALSE, FALSE, 0);
 
     g_signal_connect(toolbar2_, "size-allocate", G_CALLBACK(OnAllocate), this);
     g_signal_connect(window_, "delete-event",
@@ -138,6 +151,7 @@ FrameHost::FrameHost(const std::string& caption) {
                      }),
                      nullptr);
     gtk_widget_show_all(box);
+    gtk_widget_hide(findBar_);
 }
 
 FrameHost::~FrameHost() {
@@ -267,6 +281,111 @@ void FrameHost::ShowMaximized() {
     }
     gtk_window_maximize(window_);
     gtk_widget_show(GTK_WIDGET(window_));
+}
+
+bool FrameHost::AddressHasFocus() const { return addressFocused_; }
+
+void FrameHost::SelectAddress() {
+    gtk_widget_grab_focus(text1_);
+    gtk_editable_select_region(GTK_EDITABLE(text1_), 0, -1);
+}
+
+GtkWidget* FrameHost::BuildFindBar() {
+    GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_widget_set_name(bar, "FindBar");
+    gtk_container_set_border_width(GTK_CONTAINER(bar), 3);
+    gtk_box_pack_start(GTK_BOX(bar), gtk_label_new("查找："), FALSE, FALSE, 4);
+    findEntry_ = gtk_search_entry_new();
+    gtk_widget_set_name(findEntry_, "FindEntry");
+    gtk_entry_set_width_chars(GTK_ENTRY(findEntry_), 24);
+    gtk_box_pack_start(GTK_BOX(bar), findEntry_, FALSE, FALSE, 0);
+    auto button = [&](const char* caption, GCallback cb) {
+        GtkWidget* b = gtk_button_new_with_label(caption);
+        gtk_widget_set_focus_on_click(b, FALSE);
+        g_signal_connect(b, "clicked", cb, this);
+        gtk_box_pack_start(GTK_BOX(bar), b, FALSE, FALSE, 0);
+        return b;
+    };
+    button("上一处", G_CALLBACK(+[](GtkButton*, gpointer d) {
+               auto* self = static_cast<FrameHost*>(d);
+               if (self->onFindStep) self->onFindStep(false);
+           }));
+    button("下一处", G_CALLBACK(+[](GtkButton*, gpointer d) {
+               auto* self = static_cast<FrameHost*>(d);
+               if (self->onFindStep) self->onFindStep(true);
+           }));
+    findLabel_ = gtk_label_new("");
+    gtk_widget_set_name(findLabel_, "FindResult");
+    gtk_box_pack_start(GTK_BOX(bar), findLabel_, FALSE, FALSE, 8);
+    GtkWidget* close = gtk_button_new_with_label("关闭");
+    gtk_widget_set_focus_on_click(close, FALSE);
+    g_signal_connect(close, "clicked", G_CALLBACK(+[](GtkButton*, gpointer d) {
+                         auto* self = static_cast<FrameHost*>(d);
+                         if (self->onFindClose) self->onFindClose();
+                     }),
+                     this);
+    gtk_box_pack_end(GTK_BOX(bar), close, FALSE, FALSE, 4);
+
+    g_signal_connect(findEntry_, "search-changed", G_CALLBACK(+[](GtkSearchEntry* e, gpointer d) {
+                         auto* self = static_cast<FrameHost*>(d);
+                         if (self->onFindChanged) self->onFindChanged(gtk_entry_get_text(GTK_ENTRY(e)));
+                     }),
+                     this);
+    // Enter the next match, Shift+Enter the previous one, Esc closes the bar.
+    g_signal_connect(findEntry_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* ev, gpointer d) -> gboolean {
+                         auto* self = static_cast<FrameHost*>(d);
+                         const bool enter = ev->keyval == GDK_KEY_Return || ev->keyval == GDK_KEY_KP_Enter ||
+                                            ev->keyval == GDK_KEY_ISO_Enter;
+                         if (enter && self->onFindStep) {
+                             self->onFindStep(!(ev->state & GDK_SHIFT_MASK));
+                             return TRUE;
+                         }
+                         if (ev->keyval == GDK_KEY_Escape && self->onFindClose) {
+                             self->onFindClose();
+                             return TRUE;
+                         }
+                         return FALSE;
+                     }),
+                     this);
+    return bar;
+}
+
+void FrameHost::ShowFindBar(bool show) { gtk_widget_set_visible(findBar_, show); }
+
+bool FrameHost::FindBarShown() const { return gtk_widget_get_visible(findBar_); }
+
+std::string FrameHost::FindText() const { return gtk_entry_get_text(GTK_ENTRY(findEntry_)); }
+
+void FrameHost::SetFindResult(const std::string& text) { gtk_label_set_text(GTK_LABEL(findLabel_), text.c_str()); }
+
+std::string FrameHost::FindResult() const { return gtk_label_get_text(GTK_LABEL(findLabel_)); }
+
+void FrameHost::SetFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    fullScreen_ = on;
+    for (GtkWidget* bar : {menuClip_, toolbar1Clip_, toolbar2_, statusBar_}) gtk_widget_set_visible(bar, !on);
+    if (on) {
+        gtk_window_get_position(window_, &restored_.x, &restored_.y);
+        gtk_window_get_size(window_, &restored_.width, &restored_.height);
+        gtk_window_fullscreen(window_);
+        // Without a window manager nothing makes the window full screen: it
+        // then takes the whole monitor itself.
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+        GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(window_));
+        GdkMonitor* mon = gw ? gdk_display_get_monitor_at_window(display, gw) : nullptr;
+        if (mon) {
+            GdkRectangle area;
+            gdk_monitor_get_geometry(mon, &area);
+            gtk_window_move(window_, area.x, area.y);
+            gtk_window_resize(window_, area.width, area.height);
+        }
+    } else {
+        gtk_window_unfullscreen(window_);
+        if (restored_.width > 0) {
+            gtk_window_move(window_, restored_.x, restored_.y);
+            gtk_window_resize(window_, restored_.width, restored_.height);
+        }
+    }
 }
 
 void FrameHost::FocusWidget(GtkWidget* widget) {

@@ -42,7 +42,32 @@ public:
     GtkWidget* AddressBox() const { return text1_; }
     GtkWidget* GoButton() const { return command1_; }
     std::function<void()> onGo;            // Enter in the box or a click on the go button
-    std::function<void(bool)> onAddressFocus;  // focus gained (true) or lost
+    // The address box became the window's focus widget (true) or stopped
+    // being it. A menu opened over the box or another window in front leaves
+    // it the focus widget: the user is still typing there.
+    std::function<void(bool)> onAddressFocus;
+    bool AddressHasFocus() const;
+    // An explicit "go to the address box": focus with all its text selected.
+    void SelectAddress();
+    // A key press anywhere in the frame, before the focused widget sees it;
+    // true when the frame took it.
+    std::function<bool(guint keyval, GdkModifierType state)> onKey;
+
+    // The find bar under the address bar.
+    void ShowFindBar(bool show);
+    bool FindBarShown() const;
+    GtkWidget* FindEntry() const { return findEntry_; }
+    std::string FindText() const;
+    void SetFindResult(const std::string& text);
+    std::string FindResult() const;
+    std::function<void(const std::string& text)> onFindChanged;
+    std::function<void(bool forward)> onFindStep;
+    std::function<void()> onFindClose;
+
+    // Full screen: the window covers the monitor and only the pages with
+    // their tab band remain; the bars come back when it ends.
+    void SetFullScreen(bool on);
+    bool IsFullScreen() const { return fullScreen_; }
     std::function<void(int innerWidth)> onResize;  // the frame's client width changed
     void PlaceGoButton(int left);
     void SetAddressStripWidth(int width);
@@ -64,6 +89,9 @@ public:
 
 private:
     static void OnAllocate(GtkWidget*, GdkRectangle*, gpointer);
+    GtkWidget* BuildFindBar();
+    GtkWidget* menuClip_ = nullptr;
+    GtkWidget* toolbar1Clip_ = nullptr;
 
     GtkWindow* window_ = nullptr;
     GtkWidget* menubar_ = nullptr;
@@ -73,6 +101,13 @@ private:
     GtkWidget* text1_ = nullptr;
     GtkWidget* command1_ = nullptr;
     GtkWidget* status_ = nullptr;
+    GtkWidget* statusBar_ = nullptr;
+    GtkWidget* findBar_ = nullptr;
+    GtkWidget* findEntry_ = nullptr;
+    GtkWidget* findLabel_ = nullptr;
+    bool addressFocused_ = false;
+    bool fullScreen_ = false;
+    GdkRectangle restored_{};
     int lastWidth_ = -1;
     guint resizeSource_ = 0;  // the pending layout after a width change
     HWND frame_ = 0;

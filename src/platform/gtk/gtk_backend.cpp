@@ -19,6 +19,7 @@ void GtkWindowBackend::AttachFrame(HWND frame, GtkWindow* window) {
     g_signal_connect(window, "configure-event", G_CALLBACK(OnFrameConfigure), this);
     g_signal_connect(window, "notify::is-active", G_CALLBACK(OnFrameActive), this);
     g_signal_connect(window, "map-event", G_CALLBACK(OnFrameMap), this);
+    g_signal_connect_after(window, "set-focus", G_CALLBACK(OnFrameSetFocus), this);
     SetCursorQuery([](POINT* pt) {
         GdkDisplay* d = gdk_display_get_default();
         if (!d) return false;
@@ -160,6 +161,26 @@ void GtkWindowBackend::TextChanged(HWND h) {
     // A page's new caption shows in the frame's title area, so the frame's
     // non-client area is painted again (the tab strip draws its labels then).
     if (pages_.count(h) && frame_) SendMessageA(frame_, WM_NCPAINT, 1, 0);
+}
+
+void GtkWindowBackend::FocusChanged(HWND h) {
+    if (focusFromGtk_) return;
+    auto it = widgets_.find(h);
+    if (it != widgets_.end() && gtk_widget_get_can_focus(it->second)) gtk_widget_grab_focus(it->second);
+}
+
+void GtkWindowBackend::OnFrameSetFocus(GtkWindow* window, GtkWidget*, gpointer data) {
+    auto* self = static_cast<GtkWindowBackend*>(data);
+    GtkWidget* focus = gtk_window_get_focus(window);
+    HWND owner = 0;
+    for (const auto& [h, w] : self->widgets_)
+        if (focus && (focus == w || gtk_widget_is_ancestor(focus, w))) owner = h;
+    // A widget that is no window of the layer (the address box, a bar) holds
+    // the keyboard: no window of the layer has it.
+    if (GetFocus() == owner) return;
+    self->focusFromGtk_ = true;
+    SetFocus(owner);
+    self->focusFromGtk_ = false;
 }
 
 void GtkWindowBackend::PlacePage(HWND page) {

@@ -36,6 +36,10 @@ public:
     void SurfaceChanged(HWND, const RECT&) override;
     void CaptureChanged(HWND) override;
     void TextChanged(HWND) override;
+    // The layer's keyboard focus on a window that shows a widget gives that
+    // widget GTK's focus; GTK's focus moving by itself (a click into a page,
+    // Tab) is told back to the layer.
+    void FocusChanged(HWND) override;
 
     // Takes the system colors from the GTK theme and tells every window.
     void ApplyThemeColors();
@@ -57,6 +61,7 @@ private:
     static gboolean OnFrameConfigure(GtkWidget*, GdkEventConfigure*, gpointer);
     static void OnFrameActive(GObject*, GParamSpec*, gpointer);
     static gboolean OnFrameMap(GtkWidget*, GdkEvent*, gpointer);
+    static void OnFrameSetFocus(GtkWindow*, GtkWidget*, gpointer);
 
     HWND frame_ = 0;
     GtkWindow* frameWindow_ = nullptr;
@@ -66,6 +71,7 @@ private:
     std::unordered_map<HWND, Page> pages_;
     std::unordered_map<HWND, GtkWidget*> widgets_;
     GdkSeat* grabbedSeat_ = nullptr;
+    bool focusFromGtk_ = false;  // the layer is being told of GTK's own focus move
 };
 
 // Installs the program's font substitutions: the face names the system asks

@@ -98,6 +98,18 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnCrashed), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view_, "print", G_CALLBACK(OnPrintRequest), this);
+    g_signal_connect(view_, "scroll-event", G_CALLBACK(OnScroll), this);
+    WebKitFindController* fc = webkit_web_view_get_find_controller(view_);
+    g_signal_connect(fc, "counted-matches", G_CALLBACK(+[](WebKitFindController*, guint n, gpointer d) {
+                         auto* self = static_cast<WebBrowser*>(d);
+                         if (self->FindResult) self->FindResult(n);
+                     }),
+                     this);
+    g_signal_connect(fc, "failed-to-find-text", G_CALLBACK(+[](WebKitFindController*, gpointer d) {
+                         auto* self = static_cast<WebBrowser*>(d);
+                         if (self->FindResult) self->FindResult(0);
+                     }),
+                     this);
     crashedAddress_.clear();
     noticeAddress_.clear();
     if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, GTK_WIDGET(view_));
@@ -108,6 +120,7 @@ void WebBrowser::ReleaseView() {
     WebKitWebView* v = view_;
     view_ = nullptr;
     g_signal_handlers_disconnect_by_data(v, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(v), this);
     g_object_set_data(G_OBJECT(v), "qhf-browser", nullptr);
     if (hwnd_) GtkWindowBackend::Instance().DetachWidget(hwnd_);
     webkit_web_view_try_close(v);
@@ -199,6 +212,82 @@ std::string WebBrowser::LocationURL() const {
 
 bool WebBrowser::IsLoading() const { return view_ && webkit_web_view_is_loading(view_); }
 
+double WebBrowser::ZoomLevel() const { return view_ ? webkit_web_view_get_zoom_level(view_) : 1.0; }
+
+void WebBrowser::SetZoomLevel(double level) {
+    if (view_) webkit_web_view_set_zoom_level(view_, level);
+}
+
+namespace {
+constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+}
+
+void WebBrowser::FindText(const std::string& text) {
+    if (!view_) return;
+    WebKitFindController* fc = webkit_web_view_get_find_controller(view_);
+    findText_ = text;
+    if (text.empty()) {
+        webkit_find_controller_search_finish(fc);
+        return;
+    }
+    // Each search starts again from the top of the document, so that the
+    // first match is the first one in the page.
+    // (In a world of the program's own: the page's scripts cannot see or change it.)
+    struct Pending {
+        std::weak_ptr<WebBrowser> owner;
+        std::string text;
+    };
+    webkit_web_view_evaluate_javascript(
+        view_, "window.getSelection().removeAllRanges()", -1, "qinghefang", nullptr, nullptr,
+        +[](GObject* obj, GAsyncResult* res, gpointer data) {
+            std::unique_ptr<Pending> p(static_cast<Pending*>(data));
+            if (JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(obj), res, nullptr))
+                g_object_unref(v);
+            auto self = p->owner.lock();
+            if (!self || !self->view_ || self->findText_ != p->text) return;
+            WebKitFindController* fc = webkit_web_view_get_find_controller(self->view_);
+            webkit_find_controller_search(fc, p->text.c_str(), kFindOptions, G_MAXUINT);
+            webkit_find_controller_count_matches(fc, p->text.c_str(), kFindOptions, G_MAXUINT);
+        },
+        new Pending{weak_from_this(), text});
+}
+
+void WebBrowser::FindNext() {
+    if (view_ && !findText_.empty()) webkit_find_controller_search_next(webkit_web_view_get_find_controller(view_));
+}
+
+void WebBrowser::FindPrevious() {
+    if (view_ && !findText_.empty())
+        webkit_find_controller_search_previous(webkit_web_view_get_find_controller(view_));
+}
+
+void WebBrowser::FindFinish() {
+    findText_.clear();
+    if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+}
+
+void WebBrowser::FocusPage() {
+    if (view_) gtk_widget_grab_focus(GTK_WIDGET(view_));
+}
+
+gboolean WebBrowser::OnScroll(GtkWidget*, GdkEvent* ev, gpointer data) {
+    auto* self = static_cast<WebBrowser*>(data);
+    GdkModifierType state{};
+    gdk_event_get_state(ev, &state);
+    if (!(state & GDK_CONTROL_MASK)) return FALSE;
+    GdkScrollDirection dir{};
+    int step = 0;
+    double dx = 0, dy = 0;
+    if (gdk_event_get_scroll_direction(ev, &dir)) {
+        step = dir == GDK_SCROLL_UP ? 1 : dir == GDK_SCROLL_DOWN ? -1 : 0;
+    } else if (gdk_event_get_scroll_deltas(ev, &dx, &dy)) {
+        step = dy < 0 ? 1 : dy > 0 ? -1 : 0;
+    }
+    // The program's own zoom steps, never the engine's.
+    if (step != 0 && self->ZoomWheel) self->ZoomWheel(step);
+    return TRUE;
+}
+
 void WebBrowser::RunJavaScript(const std::string& script,
                                std::function<void(bool, const std::string&)> done) {
     if (!view_) {
@@ -238,6 +327,11 @@ void WebBrowser::OnLoadChanged(WebKitWebView* v, int event, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     const char* uri = webkit_web_view_get_uri(v);
     const std::string u = uri ? uri : "";
+    // Handlers may close the page: keep the control while this runs.
+    std::shared_ptr<WebBrowser> keep = self->shared_from_this();
+    if (event == WEBKIT_LOAD_COMMITTED) self->Fire(self->NavigateComplete2, u);
+    if (event == WEBKIT_LOAD_FINISHED) self->ReportTitle(true);
+    if (!self->view_) return;
     if (!self->noticeAddress_.empty()) {
         // The failed or dead page's load ends, then its notice page loads
         // under the same address; what happened stays in the status bar
@@ -300,10 +394,21 @@ gboolean WebBrowser::OnDecidePolicy(WebKitWebView*, void* d, int type, gpointer 
     return FALSE;
 }
 
-void WebBrowser::OnTitle(GObject* obj, void*, gpointer data) {
-    auto* self = static_cast<WebBrowser*>(data);
-    const char* t = webkit_web_view_get_title(WEBKIT_WEB_VIEW(obj));
-    self->Fire(self->TitleChange, t ? t : "");
+void WebBrowser::OnTitle(GObject*, void*, gpointer data) { static_cast<WebBrowser*>(data)->ReportTitle(false); }
+
+void WebBrowser::ReportTitle(bool loadFinished) {
+    if (!view_) return;
+    // Every finished document has a title: a page without one (the blank
+    // page too) is named by its address, as the old control named it. While
+    // a new document loads, its missing title waits for the end of the load.
+    const char* t = webkit_web_view_get_title(view_);
+    if (t && *t) {
+        if (!loadFinished) Fire(TitleChange, t);  // a title is told once, when it comes
+        return;
+    }
+    if (!loadFinished && webkit_web_view_is_loading(view_)) return;
+    const std::string address = LocationURL();
+    if (!address.empty()) Fire(TitleChange, address);
 }
 
 void WebBrowser::OnMouseTarget(WebKitWebView*, void* h, guint, gpointer data) {

@@ -11,6 +11,8 @@
 #include "platform/wintypes.h"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GtkWidget GtkWidget;
+typedef union _GdkEvent GdkEvent;
 
 namespace gtkui {
 
@@ -48,6 +50,27 @@ public:
     std::function<void(std::shared_ptr<WebBrowser>& ppDisp, bool& Cancel)> NewWindow2;
     std::function<void(const std::string& Text)> StatusTextChange;
     std::function<void(const std::string& Text)> TitleChange;
+    // The top-level document at URL has started to arrive (the navigation committed).
+    std::function<void(const std::string& URL)> NavigateComplete2;
+    // Ctrl with the wheel over the page: +1 a step larger, -1 a step smaller.
+    std::function<void(int direction)> ZoomWheel;
+
+    // Zoom of the page, 1.0 = 100 %.
+    double ZoomLevel() const;
+    void SetZoomLevel(double level);
+
+    // Find in page: a new search (case-insensitive, wrapping) selects and
+    // highlights the first match; the next and previous ones follow. The
+    // result comes back through FindResult with the number of matches (0:
+    // not found). FindFinish takes the highlight away.
+    void FindText(const std::string& text);
+    void FindNext();
+    void FindPrevious();
+    void FindFinish();
+    std::function<void(unsigned matches)> FindResult;
+
+    // Gives the keyboard to the page.
+    void FocusPage();
 
     // For tests and the demo: runs script in the page (counts as a user gesture).
     void RunJavaScript(const std::string& script,
@@ -71,6 +94,8 @@ private:
     static gboolean OnLoadFailed(WebKitWebView*, int event, char* uri, GError*, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView*, void* decision, int type, gpointer self);
     static void OnTitle(GObject*, void*, gpointer self);
+    void ReportTitle(bool loadFinished);
+    static gboolean OnScroll(GtkWidget*, GdkEvent*, gpointer self);
     static void OnMouseTarget(WebKitWebView*, void* hit, guint modifiers, gpointer self);
     static void* OnCreate(WebKitWebView*, void* action, gpointer self);
     static void OnCrashed(WebKitWebView*, int reason, gpointer self);
@@ -86,6 +111,7 @@ private:
     // bar keeps what happened instead of the notice's own loading steps.
     std::string noticeAddress_;
     std::string noticeStatus_;
+    std::string findText_;
 };
 
 }  // namespace gtkui

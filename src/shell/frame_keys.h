@@ -1,0 +1,39 @@
+// The frame's keys: what the platform gave every multiple-document window
+// for free (switching and closing pages) and what every browser answers to.
+// Each maps to a command that runs the same code as its button or menu item.
+#pragma once
+
+#include <gdk/gdk.h>
+
+enum class FrameCommand {
+    None,
+    NextPage,
+    PreviousPage,
+    ClosePage,
+    SelectPage,  // the page at `index` in the tab strip; 9 is the last one
+    NewBlankPage,
+    ReopenClosedPage,
+    FocusAddress,
+    Refresh,
+    Stop,
+    Back,
+    Forward,
+    Home,
+    Print,
+    FullScreen,
+    Find,
+    FindNext,
+    FindPrevious,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
+};
+
+struct FrameKey {
+    FrameCommand command = FrameCommand::None;
+    int index = 0;  // for SelectPage
+};
+
+// The command of a key press (keyval and modifier state as GDK reports
+// them), or None for a key the frame leaves to the focused widget.
+FrameKey FrameKeyCommand(guint keyval, GdkModifierType state);

@@ -1,0 +1,36 @@
+// The zoom level of each site (by host name), kept across runs in a small
+// text file: one "host<TAB>percent" line per site that is not at 100 %.
+// The file is replaced as a whole (a temporary file renamed over it), so a
+// crash never leaves half of it. A damaged or unreadable file costs only the
+// levels it held: the program warns on stderr and writes it afresh.
+#pragma once
+
+#include <map>
+#include <string>
+
+class ZoomLevels {
+public:
+    static constexpr int kDefault = 100;
+    static constexpr int kSteps[] = {30, 50, 67, 80, 90, 100, 110, 120, 133, 150, 170, 200, 240, 300};
+
+    // The next step up or down from a level (levels between steps go to the
+    // nearest step in that direction); the ends stay where they are.
+    static int StepUp(int percent);
+    static int StepDown(int percent);
+
+    explicit ZoomLevels(std::string path);
+
+    int PercentFor(const std::string& host) const;
+    // Remembers a host's level and writes the file; false if it could not be written.
+    bool Set(const std::string& host, int percent);
+
+    const std::string& Path() const { return path_; }
+
+private:
+    void Load();
+    bool Save();
+
+    std::string path_;
+    std::map<std::string, int> levels_;
+    bool warnedWrite_ = false;
+};
