@@ -102,6 +102,15 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
     Put(fixed, gtkui::ClipBox(Label("v1.0.0", "Trebuchet MS 8.25"), false), 4440, 1080, 495, 255);
     Put(fixed, gtkui::ClipBox(Label("qinghef", "Segoe UI 14.25"), false), 3600, 960, 690, 390);
     GtkWidget* notice = Label(kNotice, "Tahoma 8.25", "lblDescription", true);
+    // The notice reads black on light grey whatever the theme: both colours
+    // are the dialog's own, above the theme's.
+    static GtkCssProvider* const noticeCss = [] {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(css, "#lblDescription { color: #000000; }", -1, nullptr);
+        return css;
+    }();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(notice), GTK_STYLE_PROVIDER(noticeCss),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     GtkWidget* noticeBox = gtk_event_box_new();
     GdkRGBA grey{0xF0 / 255.0, 0xF0 / 255.0, 0xF0 / 255.0, 1};
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS

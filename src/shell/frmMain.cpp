@@ -157,17 +157,23 @@ void frmMain::Go() {
 }
 
 void frmMain::Form_Resize(int innerWidthPx) {
-    // Four steps in twips; a step whose result would be invalid is skipped
-    // and its control keeps the value it had.
+    // Four steps in twips (every term is a whole number of pixels, so the
+    // results are too). A step that would give a control a negative width is
+    // skipped, the control keeps the width it had, and the next steps still
+    // run. A left below zero is no failure: in a frame narrower than the go
+    // button and its margin the button is still placed, partly off the edge.
     const int inner = innerWidthPx * kTwipsPerPixel;
     const int cmdWidth = host_->GoButtonWidth() * kTwipsPerPixel;
     const int cmdLeft = inner - cmdWidth - 75;
-    if (cmdLeft >= 0) host_->PlaceGoButton(cmdLeft / kTwipsPerPixel);
+    host_->PlaceGoButton(cmdLeft / kTwipsPerPixel);
     const int picLeft = host_->AddressStripLeft() * kTwipsPerPixel;
     const int picWidth = host_->GoButtonLeft() * kTwipsPerPixel - picLeft - 75;
     if (picWidth >= 0) host_->SetAddressStripWidth(picWidth / kTwipsPerPixel);
-    const int textWidth = host_->AddressStripWidth() - host_->AddressBoxLeft();
-    if (textWidth >= 0) host_->SetAddressBoxSize(textWidth, host_->AddressStripHeight());
+    int boxWidth = -1;
+    gtk_widget_get_size_request(host_->AddressBox(), &boxWidth, nullptr);
+    const int textWidth = (host_->AddressStripWidth() - host_->AddressBoxLeft()) * kTwipsPerPixel;
+    if (textWidth >= 0) boxWidth = textWidth / kTwipsPerPixel;
+    host_->SetAddressBoxSize(boxWidth, host_->AddressStripHeight());
 }
 
 void frmMain::RunCommand(const std::function<void()>& command) {

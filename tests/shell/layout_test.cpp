@@ -49,14 +49,49 @@ TEST_F(ShellTest, TheAddressBarFollowsTheFrameWidthAndKeepsItsLastValidLayout) {
     EXPECT_EQ(gtk_widget_get_allocated_width(go), 1095 / kTwips);
     EXPECT_EQ(gtk_widget_get_allocated_height(go), 375 / kTwips);
 
-    // Narrower than the go button and its margin: the failing steps are
-    // skipped and the bar keeps its last valid layout; the frame still shrinks.
-    ASSERT_TRUE(ResizeFrame(*frame, 60, 400));
-    Pump(200);
-    EXPECT_EQ(Read(*frame), Expected(800));
+    // A step that would make a width negative is skipped and its control
+    // keeps its last width; the steps after it still run. The go button is
+    // always placed, left of the frame's edge when the frame is narrower than
+    // it and its margin.
+    struct Narrow {
+        int widthPx;
+        BarLayout want;
+    };
+    const BarLayout wide = Expected(800);
+    // 100: the strip still fits, but it is narrower than the box's left.
+    const BarLayout thinStrip = Expected(100);
+    ASSERT_GE(thinStrip.stripWidth, 0);
+    ASSERT_LT(thinStrip.boxWidth, 0);
+    // 60: the go button starts left of the edge; no strip fits.
+    const BarLayout offEdge = Expected(60);
+    ASSERT_LT(offEdge.goLeft, 0);
+    ASSERT_LT(offEdge.stripWidth, 0);
+    const Narrow kNarrow[] = {
+        {100, {thinStrip.goLeft, thinStrip.stripWidth, wide.boxWidth}},
+        {60, {offEdge.goLeft, thinStrip.stripWidth, wide.boxWidth}},
+    };
+    for (const Narrow& n : kNarrow) {
+        ASSERT_TRUE(ResizeFrame(*frame, n.widthPx, 400)) << n.widthPx;
+        EXPECT_TRUE(RunUntil([&] { return Read(*frame) == n.want; }, 3000)) << n.widthPx << ": " << Read(*frame);
+        Pump(200);
+        EXPECT_EQ(Read(*frame), n.want) << n.widthPx;
+        // Placed where the step put it, partly outside the bar; the address
+        // box stays the strip's height.
+        EXPECT_TRUE(RunUntil([&] {
+            GtkAllocation a;
+            gtk_widget_get_allocation(go, &a);
+            return a.x == n.want.goLeft && a.width == 1095 / kTwips;
+        }, 3000)) << n.widthPx;
+        EXPECT_EQ(gtk_widget_get_allocated_height(frame->Host().AddressBox()), 300 / kTwips) << n.widthPx;
+    }
 
     ASSERT_TRUE(ResizeFrame(*frame, 1000, 600));
     EXPECT_TRUE(RunUntil([&] { return Read(*frame) == Expected(1000); })) << Read(*frame);
+    EXPECT_TRUE(RunUntil([&] {
+        GtkAllocation a;
+        gtk_widget_get_allocation(go, &a);
+        return a.x == Expected(1000).goLeft;
+    }, 3000));
 }
 
 TEST_F(ShellTest, TheTabLabelFollowsThePageTitleWithoutOtherInput) {

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <utility>
+
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/web_engine.h"
@@ -332,6 +334,9 @@ void WebBrowser::OnLoadChanged(WebKitWebView* v, int event, gpointer data) {
     if (event == WEBKIT_LOAD_COMMITTED) self->Fire(self->NavigateComplete2, u);
     if (event == WEBKIT_LOAD_FINISHED) self->ReportTitle(true);
     if (!self->view_) return;
+    // A stopped load's failure is followed at once by its finish, which
+    // leaves 已停止 in the status bar.
+    const bool stopped = std::exchange(self->stopped_, false) && event == WEBKIT_LOAD_FINISHED;
     if (!self->noticeAddress_.empty()) {
         // The failed or dead page's load ends, then its notice page loads
         // under the same address; what happened stays in the status bar
@@ -348,7 +353,9 @@ void WebBrowser::OnLoadChanged(WebKitWebView* v, int event, gpointer data) {
     switch (event) {
         case WEBKIT_LOAD_STARTED: self->SetStatus("正在打开网页 " + u + " ..."); break;
         case WEBKIT_LOAD_COMMITTED: self->SetStatus("正在下载网页 " + u + " ..."); break;
-        case WEBKIT_LOAD_FINISHED: self->SetStatus("完成"); break;
+        case WEBKIT_LOAD_FINISHED:
+            if (!stopped) self->SetStatus("完成");
+            break;
         default: break;
     }
 }
@@ -356,6 +363,7 @@ void WebBrowser::OnLoadChanged(WebKitWebView* v, int event, gpointer data) {
 gboolean WebBrowser::OnLoadFailed(WebKitWebView*, int, char* uri, GError* err, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     if (err && g_error_matches(err, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+        self->stopped_ = true;
         self->SetStatus("已停止");
         return FALSE;
     }

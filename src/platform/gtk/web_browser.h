@@ -111,6 +111,8 @@ private:
     // bar keeps what happened instead of the notice's own loading steps.
     std::string noticeAddress_;
     std::string noticeStatus_;
+    // The load that just failed was stopped (see OnLoadChanged).
+    bool stopped_ = false;
     std::string findText_;
 };
 
