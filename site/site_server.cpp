@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "site/community_pages.h"
+
 namespace site {
 
 namespace {
@@ -29,9 +31,11 @@ std::string Escape(const std::string& s) {
     return out;
 }
 
-std::string RootPage() {
-    return Page("青禾坊教育社区",
-                "<h1>青禾坊教育社区</h1>"
+// The pages the end-to-end tests use, away from the community's own pages.
+// #blank stays first and large: tests press it with the pointer.
+std::string TestsPage() {
+    return Page(kTestsTitle,
+                std::string("<h1>") + kTestsTitle + "</h1>"
                 "<a id='blank' href='/target' target='_blank' style='font-size:40px'>新窗口打开目标页</a>"
                 "<a href='/popup'>脚本打开新窗口</a>"
                 "<a href='/frame'>框架页</a>"
@@ -40,10 +44,16 @@ std::string RootPage() {
                 "<a href='/long-title'>长标题</a>"
                 "<a href='/empty-title'>空标题</a>"
                 "<a href='/download'>下载教案</a>"
+                "<a href='/slow-download'>很慢的下载</a>"
                 "<a href='/login'>登录</a>"
+                "<a href='/whoami'>我是谁</a>"
+                "<a href='/auth'>需要认证的网页</a>"
                 "<a href='/dialogs'>对话框</a>"
+                "<a href='/upload'>上传文件</a>"
                 "<a href='/storm'>弹窗风暴</a>"
-                "<a href='/print'>打印</a>");
+                "<a href='/print'>打印</a>"
+                "<a href='/to-secure'>去安全网站</a>"
+                "<a href='/'>回到首页</a>");
 }
 
 struct Slow {
@@ -72,7 +82,15 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     SoupMessageHeaders* reqh = soup_server_message_get_request_headers(msg);
     SoupMessageHeaders* resh = soup_server_message_get_response_headers(msg);
 
-    if (p == "/") return Reply(msg, RootPage());
+    if (p == "/") return Reply(msg, HomePage());
+    if (p == kTestsPath) return Reply(msg, TestsPage());
+    if (p == kThreadPath) {
+        const char* id = query ? static_cast<const char*>(g_hash_table_lookup(query, "id")) : nullptr;
+        const std::string page = ThreadPage(id ? id : "");
+        return page.empty() ? Reply(msg, ThreadMissingPage(), 404) : Reply(msg, page);
+    }
+    if (p == kLessonPath) return Reply(msg, LessonPage());
+    if (p == kArticlePath) return Reply(msg, ArticlePage());
     if (p == "/target") return Reply(msg, Page("目标页", "<h1>目标页</h1>"));
     if (p == "/popup")
         return Reply(msg, Page("脚本弹窗", "<button id='open' style='font-size:40px' "
@@ -185,7 +203,6 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
         }, s);
         return;
     }
-    (void)query;
     const std::string title = SectionTitle(full);
     Reply(msg, Page(Escape(title), "<h1>" + Escape(title) + "</h1><p id='addr'>" + Escape(full) + "</p>"));
 }

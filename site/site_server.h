@@ -1,5 +1,17 @@
 // The bundled sample community site: a small HTTP server on 127.0.0.1 that
-// answers the root, every section path and the pages the tests need.
+// answers the community's own pages, every section path and the pages the
+// tests need.
+//
+// The community's pages:
+//   /                      the home page (title 青禾坊教育社区): a picture,
+//                          sections, new forum threads, a lesson plan, an
+//                          article; it loads nothing besides itself
+//   /bbs/thread?id=1..5    forum threads
+//   /lesson/chunxiao       a lesson plan whose attachment is /download
+//   /article/composition   a long essay, several screens tall
+// The pages the end-to-end tests use are listed on /tests, which the
+// community's pages link only from their footers (测试页). Any other path
+// answers as a section page titled SectionTitle(path).
 #pragma once
 
 #include <string>
@@ -40,7 +52,20 @@ private:
     std::vector<std::string> requests_;
 };
 
-// The page's title for a path and query that is not one of the test pages.
+// The title of the page at a path and query that is none of the pages above.
 std::string SectionTitle(const std::string& pathAndQuery);
+
+// The list of the pages the tests use.
+inline constexpr char kTestsPath[] = "/tests";
+inline constexpr char kTestsTitle[] = "测试页";
+
+// The long essay. Its visible text holds the word "春晓" exactly 3 times and
+// the mixed token "WebKit课堂" exactly 2 times (also when case is ignored), so
+// that finding in the page and zooming have known counts to look for.
+inline constexpr char kArticlePath[] = "/article/composition";
+inline constexpr char kArticleWord[] = "春晓";
+inline constexpr int kArticleWordCount = 3;
+inline constexpr char kArticleMixedWord[] = "WebKit课堂";
+inline constexpr int kArticleMixedWordCount = 2;
 
 }  // namespace site

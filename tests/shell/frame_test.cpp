@@ -37,6 +37,8 @@ TEST_F(ShellTest, NewBlankPageOpensASecondActivePage) {
 
 TEST_F(ShellTest, TargetBlankLinkClickedWithThePointerOpensANewPage) {
     frmWebBrowser* first = Active();
+    first->WebBrowser1->Navigate(Url("/tests"));
+    ASSERT_TRUE(WaitTitle(first, "测试页"));
     ASSERT_TRUE(WaitLoaded(first));
     int x = 0, y = 0;
     ASSERT_TRUE(ElementCenter(*first->WebBrowser1, "#blank", &x, &y));
@@ -47,7 +49,7 @@ TEST_F(ShellTest, TargetBlankLinkClickedWithThePointerOpensANewPage) {
     EXPECT_TRUE(WaitTitle(popup, "目标页"));
     EXPECT_EQ(popup->m_URL, Url("/target"));
     EXPECT_EQ(frame->Text1(), Url("/target"));
-    EXPECT_EQ(first->Caption(), "青禾坊教育社区");
+    EXPECT_EQ(first->Caption(), "测试页");
 }
 
 TEST_F(ShellTest, WindowOpenButtonOpensANewPage) {

@@ -1,0 +1,219 @@
+// The sample site's own pages as the browser shows them: every link of the
+// community's pages answers, the pictures load, nothing comes from elsewhere,
+// and the pages the tests use sit in their own corner.
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/section_menu_table.h"
+#include "shell_fixture.h"
+
+using namespace e2e;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    for (std::string part; std::getline(in, part, sep);) out.push_back(part);
+    return out;
+}
+
+std::set<std::string> Lines(const std::string& s) {
+    const auto v = Split(s, '\n');
+    return {v.begin(), v.end()};
+}
+
+// Runs of blanks read as one, as the page shows them.
+std::string Collapsed(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(c);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+struct LinkAnswer {
+    std::string path;  // path and query
+    int status = 0;
+    std::string type;
+    std::string disposition;
+    std::string title;  // of an HTML answer
+    std::string text;   // of the link
+};
+
+// Fetches every link of the page once, from inside the page; a link to
+// another origin comes back with the whole address as its path and status 0.
+std::vector<LinkAnswer> FetchLinks(gtkui::WebBrowser& b) {
+    const std::string v = Eval(b, R"((function(){
+  function clean(s){return String(s).replace(/\s+/g,' ').trim();}
+  var out=[],seen={};
+  document.querySelectorAll('a[href]').forEach(function(a){
+    var u=new URL(a.href,location.href),k=u.pathname+u.search;
+    if(u.origin!==location.origin){out.push([a.href,0,'','','',clean(a.textContent)].join('\t'));return;}
+    if(seen[k])return;
+    seen[k]=1;
+    var x=new XMLHttpRequest();
+    x.open('GET',k,false);
+    x.send();
+    var type=(x.getResponseHeader('Content-Type')||'').split(';')[0];
+    var title=type==='text/html'?new DOMParser().parseFromString(x.responseText,'text/html').title:'';
+    out.push([k,x.status,type,x.getResponseHeader('Content-Disposition')||'',clean(title),
+              clean(a.textContent)].join('\t'));
+  });
+  return out.join('\n');})())");
+    std::vector<LinkAnswer> links;
+    for (const std::string& line : Split(v, '\n')) {
+        const auto f = Split(line, '\t');
+        LinkAnswer a;
+        a.path = f.size() > 0 ? f[0] : "";
+        a.status = f.size() > 1 ? std::atoi(f[1].c_str()) : 0;
+        if (f.size() > 2) a.type = f[2];
+        if (f.size() > 3) a.disposition = f[3];
+        if (f.size() > 4) a.title = f[4];
+        if (f.size() > 5) a.text = f[5];
+        links.push_back(a);
+    }
+    return links;
+}
+
+int Count(const std::set<std::string>& paths, const std::string& prefix) {
+    int n = 0;
+    for (const auto& p : paths) n += p.rfind(prefix, 0) == 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, TheCommunityPagesLinkOnlyToLiveTitledPagesOfTheSite) {
+    std::map<std::string, std::string> captions;  // section path -> menu caption
+    for (const auto& e : SectionMenuTable())
+        if (e.kind == MenuKind::Leaf) captions[e.path] = Collapsed(e.caption);
+
+    frmWebBrowser* p = Active();
+    ASSERT_TRUE(WaitLoaded(p));
+    // The community's pages, walked from the home page through their links;
+    // section pages and the test corner are answered but not walked.
+    std::vector<std::pair<std::string, std::string>> toVisit = {{"/", "青禾坊教育社区"}};
+    std::set<std::string> visited, answered;
+    int homeSections = 0;
+    bool attachment = false;
+    for (size_t next = 0; next < toVisit.size(); ++next) {
+        const std::string path = toVisit[next].first, title = toVisit[next].second;
+        if (!visited.insert(path).second) continue;
+        SCOPED_TRACE(path);
+        if (path != "/") {
+            p->WebBrowser1->Navigate(Url(path));
+            ASSERT_TRUE(RunUntil([&] {
+                return p->WebBrowser1->LocationURL() == Url(path) && p->Caption() == title &&
+                       !p->WebBrowser1->IsLoading();
+            }));
+        }
+        // Every picture has loaded and every resource came from the site.
+        EXPECT_EQ(Eval(*p->WebBrowser1,
+                       "Array.from(document.images).filter(function(i){return "
+                       "!i.complete||i.naturalWidth==0;})"
+                       ".map(function(i){return i.src;}).join(' ')"),
+                  "");
+        EXPECT_EQ(
+            Eval(*p->WebBrowser1,
+                 "performance.getEntriesByType('resource').map(function(e){return e.name;})"
+                 ".concat(Array.from(document.querySelectorAll('[src],link[href],object[data]'))"
+                 ".map(function(e){return e.src||e.href||e.data;}))"
+                 ".filter(function(n){return new URL(n).origin!==location.origin;}).join(' ')"),
+            "");
+        if (path == "/") {
+            // The picture is drawn, and the page loads nothing besides itself: tests
+            // leave it as soon as its title shows, which must not cut a load short.
+            EXPECT_EQ(
+                Eval(*p->WebBrowser1,
+                     "(function(){var r=document.getElementById('banner')"
+                     ".getBoundingClientRect();return String(r.width>=600&&r.height>=80);})()"),
+                "true");
+            EXPECT_EQ(
+                Eval(*p->WebBrowser1, "String(performance.getEntriesByType('resource').length)"),
+                "0");
+        }
+        if (path == site::kArticlePath) {
+            const std::string count = std::string("(function(){var t=document.body.innerText;") +
+                                      "function n(s,w){return s.split(w).length-1;}return n(t,'" +
+                                      site::kArticleWord + "')+','+n(t,'" +
+                                      site::kArticleMixedWord + "')+','+n(t.toLowerCase(),'" +
+                                      site::kArticleMixedWord + "'.toLowerCase());})()";
+            const std::string mixed = std::to_string(site::kArticleMixedWordCount);
+            EXPECT_EQ(Eval(*p->WebBrowser1, count),
+                      std::to_string(site::kArticleWordCount) + "," + mixed + "," + mixed);
+            // Several screens of text, for finding and zooming to move through.
+            EXPECT_EQ(Eval(*p->WebBrowser1,
+                           "String(document.documentElement.scrollHeight>=3*window.innerHeight)"),
+                      "true");
+        }
+        for (const LinkAnswer& l : FetchLinks(*p->WebBrowser1)) {
+            SCOPED_TRACE(l.path);
+            ASSERT_EQ(l.path.rfind('/', 0), 0u) << "a link off the site";
+            EXPECT_EQ(l.status, 200);
+            answered.insert(l.path);
+            if (l.type != "text/html") {
+                EXPECT_EQ(l.disposition.rfind("attachment", 0), 0u) << l.type;
+                attachment = true;
+                continue;
+            }
+            EXPECT_FALSE(l.title.empty());
+            EXPECT_FALSE(l.text.empty());
+            if (auto c = captions.find(l.path); c != captions.end()) {
+                // A section is offered under its menu caption and answers as the menus' page.
+                EXPECT_EQ(l.text, c->second);
+                EXPECT_EQ(l.title, site::SectionTitle(l.path));
+                homeSections += path == "/";
+            } else if (l.path != site::kTestsPath) {
+                toVisit.push_back({l.path, l.title});
+            }
+        }
+    }
+    EXPECT_GE(homeSections, 10);
+    EXPECT_GE(Count(visited, "/bbs/thread?id="), 3);
+    EXPECT_TRUE(visited.count(site::kArticlePath));
+    EXPECT_TRUE(answered.count(site::kTestsPath));
+    EXPECT_TRUE(attachment) << "no page offers a file to download";
+}
+
+TEST_F(ShellTest, TheTestPagesHaveTheirOwnCornerReachedFromTheHomePagesFooter) {
+    const char* const testPages[] = {"/target", "/popup",      "/frame",       "/title-script",
+                                     "/slow",   "/long-title", "/empty-title", "/download",
+                                     "/login",  "/dialogs",    "/storm",       "/print"};
+    frmWebBrowser* p = Active();
+    ASSERT_TRUE(WaitLoaded(p));
+    const std::set<std::string> outside = Lines(
+        Eval(*p->WebBrowser1,
+             "Array.from(document.querySelectorAll('a[href]')).filter(function(a){"
+             "return !a.closest('footer');}).map(function(a){return new URL(a.href).pathname;})"
+             ".join('\\n')"));
+    EXPECT_GE(outside.size(), 10u);
+    for (const char* t : testPages) EXPECT_FALSE(outside.count(t)) << t << " outside the footer";
+    EXPECT_EQ(Eval(*p->WebBrowser1,
+                   "Array.from(document.querySelectorAll('footer a')).map(function(a){"
+                   "return new URL(a.href).pathname+' '+a.textContent;}).join('\\n')"),
+              std::string(site::kTestsPath) + " " + site::kTestsTitle);
+
+    // Pressed with the pointer, the footer's link opens the corner.
+    Eval(*p->WebBrowser1, "document.querySelector('footer a').scrollIntoView()");
+    Pump(200);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "footer a", &x, &y));
+    XClick(x, y);
+    ASSERT_TRUE(WaitTitle(p, site::kTestsTitle));
+    EXPECT_EQ(p->m_URL, Url(site::kTestsPath));
+    ASSERT_TRUE(WaitLoaded(p));
+    const std::set<std::string> listed =
+        Lines(Eval(*p->WebBrowser1,
+                   "Array.from(document.links).map(function(a){return new "
+                   "URL(a.href).pathname;}).join('\\n')"));
+    for (const char* t : testPages) EXPECT_TRUE(listed.count(t)) << t << " missing";
+    EXPECT_EQ(Eval(*p->WebBrowser1, "var b=document.getElementById('blank');b.target+' '+b.href"),
+              "_blank " + Url("/target"));
+}
