@@ -148,6 +148,20 @@ TEST_F(ShellTest, PageCaptionReadsLoadingUntilTheFirstTitle) {
     p.WebBrowser1->Stop();
     frame->ActiveWeb->Navigate(Url("/empty-title"));
     EXPECT_TRUE(RunUntil([&] { return p.m_URL == Url("/empty-title") && !p.WebBrowser1->IsLoading(); }));
+    // A finished document without a title is named by its address.
+    EXPECT_TRUE(WaitTitle(&p, Url("/empty-title")));
+}
+
+TEST_F(ShellTest, ABlankPageIsNamedByItsAddressOnceLoaded) {
+    frame->mFiles_Click(1);
+    frmWebBrowser* blank = Active();
+    ASSERT_TRUE(WaitTitle(blank, "about:blank"));
+    EXPECT_EQ(blank->m_URL, "about:blank");
+    // A page whose title goes back to nothing after the load keeps a name too.
+    blank->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(blank, "目标页"));
+    Eval(*blank->WebBrowser1, "document.title = ''");
+    EXPECT_TRUE(WaitTitle(blank, Url("/target")));
 }
 
 TEST_F(ShellTest, QuitEndsTheProcessAtOnce) {

@@ -15,16 +15,6 @@ namespace {
 // Calls `step` every 100 ms from GLib's loop, the print dialog's own loop
 // included, until it answers true. The dialog's loop runs inside the click
 // that opened it, so this is how a test acts while the dialog is up.
-void Every100ms(std::function<bool()> step) {
-    g_timeout_add_full(
-        G_PRIORITY_DEFAULT, 100,
-        +[](gpointer d) -> gboolean {
-            return (*static_cast<std::function<bool()>*>(d))() ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
-        },
-        new std::function<bool()>(std::move(step)),
-        +[](gpointer d) { delete static_cast<std::function<bool()>*>(d); });
-}
-
 GtkWidget* PrintDialog() { return ShownWindow(GTK_TYPE_PRINT_UNIX_DIALOG); }
 
 // A shown menu item with this text in any popup menu.

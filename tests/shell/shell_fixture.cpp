@@ -1,6 +1,8 @@
 #include "shell_fixture.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +126,16 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
+void Every100ms(std::function<bool()> step) {
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, 100,
+        +[](gpointer d) -> gboolean {
+            return (*static_cast<std::function<bool()>*>(d))() ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+        },
+        new std::function<bool()>(std::move(step)),
+        +[](gpointer d) { delete static_cast<std::function<bool()>*>(d); });
+}
+
 void Pump(int ms) {
     RunUntil([] { return false; }, ms);
 }
@@ -136,6 +148,41 @@ void XMove(int x, int y) { RunXdotool("mousemove " + std::to_string(x) + " " + s
 void XDown(int button) { RunXdotool("mousedown " + std::to_string(button)); }
 void XUp(int button) { RunXdotool("mouseup " + std::to_string(button)); }
 void XKey(const std::string& keys) { RunXdotool("key " + keys); }
+
+void XType(const std::string& text) {
+    gchar* quoted = g_shell_quote(text.c_str());
+    RunXdotool(std::string("type --delay 40 ") + quoted);
+    g_free(quoted);
+}
+
+unsigned FreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+bool RunPhase(const std::string& phase, unsigned port, const std::string& home) {
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return false;
+    const std::string filter = "--gtest_filter=ShellTest.DISABLED_" + phase;
+    gchar* argv[] = {self, const_cast<gchar*>(filter.c_str()),
+                     const_cast<gchar*>("--gtest_also_run_disabled_tests"), nullptr};
+    gchar** env = g_get_environ();
+    env = g_environ_setenv(env, "QHF_E2E_SITE_PORT", std::to_string(port).c_str(), TRUE);
+    env = g_environ_setenv(env, "QHF_E2E_SHARED_HOME", home.c_str(), TRUE);
+    gint status = -1;
+    const gboolean ok = g_spawn_sync(nullptr, argv, env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr,
+                                     nullptr, &status, nullptr);
+    g_strfreev(env);
+    return ok && g_spawn_check_wait_status(status, nullptr);
+}
 
 bool WidgetCenter(GtkWidget* w, int* x, int* y) {
     GtkWidget* top = gtk_widget_get_toplevel(w);

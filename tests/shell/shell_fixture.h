@@ -23,6 +23,9 @@ public:
     void TearDown() override;
 };
 
+// Runs `step` every 100 ms on GLib's loop, nested loops of modal dialogs
+// included, until it returns true.
+void Every100ms(std::function<bool()> step);
 // Runs GLib's loop until `done` or the timeout; false on timeout.
 bool RunUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 void Pump(int ms);
@@ -42,6 +45,14 @@ GtkWidget* FindLabeled(GtkWidget* root, GType type, const std::string& text);
 GtkWidget* ShownWindow(GType type);
 // Presses and releases a key or key combination on the test's display.
 void XKey(const std::string& keys);
+// Types text (any Unicode) on the test's display.
+void XType(const std::string& text);
+
+// A free TCP port on the loopback interface.
+unsigned FreePort();
+// Runs `ShellTest.DISABLED_<phase>` of this program in a child process that
+// uses the site on `port` and the data folders under `home`; true if it passed.
+bool RunPhase(const std::string& phase, unsigned port, const std::string& home);
 
 // Screen position of the centre of the element `selector` in a page.
 bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, int* y);

@@ -364,6 +364,8 @@ void FrameHost::SetFullScreen(bool on) {
     if (on == fullScreen_) return;
     fullScreen_ = on;
     for (GtkWidget* bar : {menuClip_, toolbar1Clip_, toolbar2_, statusBar_}) gtk_widget_set_visible(bar, !on);
+    // The window is laid out again even when its own size does not change.
+    gtk_widget_queue_resize(GTK_WIDGET(window_));
     if (on) {
         gtk_window_get_position(window_, &restored_.x, &restored_.y);
         gtk_window_get_size(window_, &restored_.width, &restored_.height);
@@ -376,16 +378,22 @@ void FrameHost::SetFullScreen(bool on) {
         if (mon) {
             GdkRectangle area;
             gdk_monitor_get_geometry(mon, &area);
-            gtk_window_move(window_, area.x, area.y);
-            gtk_window_resize(window_, area.width, area.height);
+            Place(area);
         }
     } else {
         gtk_window_unfullscreen(window_);
-        if (restored_.width > 0) {
-            gtk_window_move(window_, restored_.x, restored_.y);
-            gtk_window_resize(window_, restored_.width, restored_.height);
-        }
+        if (restored_.width > 0) Place(restored_);
     }
+}
+
+void FrameHost::Place(const GdkRectangle& r) {
+    // Asking for the geometry the window already has would leave GTK waiting
+    // for a configure notice that never comes.
+    GdkRectangle now{};
+    gtk_window_get_position(window_, &now.x, &now.y);
+    gtk_window_get_size(window_, &now.width, &now.height);
+    if (now.x != r.x || now.y != r.y) gtk_window_move(window_, r.x, r.y);
+    if (now.width != r.width || now.height != r.height) gtk_window_resize(window_, r.width, r.height);
 }
 
 void FrameHost::FocusWidget(GtkWidget* widget) {

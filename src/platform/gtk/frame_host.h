@@ -90,6 +90,7 @@ public:
 private:
     static void OnAllocate(GtkWidget*, GdkRectangle*, gpointer);
     GtkWidget* BuildFindBar();
+    void Place(const GdkRectangle& r);
     GtkWidget* menuClip_ = nullptr;
     GtkWidget* toolbar1Clip_ = nullptr;
 

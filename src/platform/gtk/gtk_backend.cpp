@@ -154,6 +154,8 @@ void GtkWindowBackend::CaptureChanged(HWND h) {
     } else if (h != client_ && grabbedSeat_) {
         gdk_seat_ungrab(grabbedSeat_);
         grabbedSeat_ = nullptr;
+        // At once: the next press may already be on its way to another widget.
+        if (area_) gdk_display_flush(gtk_widget_get_display(area_));
     }
 }
 
