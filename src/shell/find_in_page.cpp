@@ -53,6 +53,10 @@ void FindInPage::PageActivated(const std::shared_ptr<gtkui::WebBrowser>& page) {
     Search();
 }
 
+void FindInPage::PageLoaded(const std::shared_ptr<gtkui::WebBrowser>& page) {
+    if (IsOpen() && page_.lock() == page) Search();
+}
+
 void FindInPage::Search() {
     auto page = page_.lock();
     count_ = 0;

@@ -26,6 +26,8 @@ public:
     void Step(bool forward);
     // Another page became the active one.
     void PageActivated(const std::shared_ptr<gtkui::WebBrowser>& page);
+    // A page finished loading a new document: the bar searches it again.
+    void PageLoaded(const std::shared_ptr<gtkui::WebBrowser>& page);
 
 private:
     void Search();

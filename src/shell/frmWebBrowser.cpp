@@ -37,6 +37,7 @@ frmWebBrowser::frmWebBrowser(frmMain& main) : main_(main) {
 frmWebBrowser::~frmWebBrowser() {
     if (WebBrowser1) {
         WebBrowser1->NavigateComplete2 = nullptr;
+        WebBrowser1->DocumentComplete = nullptr;
         WebBrowser1->ZoomWheel = nullptr;
         WebBrowser1->BeforeNavigate2 = nullptr;
         WebBrowser1->NewWindow2 = nullptr;
@@ -65,6 +66,7 @@ void frmWebBrowser::OnCreate(HWND h) {
     WebBrowser1->TitleChange = [this](const std::string& t) { WebBrowser1_TitleChange(t); };
     WebBrowser1->NavigateComplete2 = [this](const std::string&) { main_.ApplyZoom(*WebBrowser1); };
     WebBrowser1->ZoomWheel = [this](int direction) { main_.ZoomPage(*WebBrowser1, direction); };
+    WebBrowser1->DocumentComplete = [this](const std::string&) { main_.Find().PageLoaded(WebBrowser1); };
 }
 
 LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {

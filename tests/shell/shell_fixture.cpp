@@ -148,11 +148,33 @@ void XMove(int x, int y) { RunXdotool("mousemove " + std::to_string(x) + " " + s
 void XDown(int button) { RunXdotool("mousedown " + std::to_string(button)); }
 void XUp(int button) { RunXdotool("mouseup " + std::to_string(button)); }
 void XKey(const std::string& keys) { RunXdotool("key " + keys); }
+void XRaw(const std::string& args) { RunXdotool(args); }
 
 void XType(const std::string& text) {
-    gchar* quoted = g_shell_quote(text.c_str());
-    RunXdotool(std::string("type --delay 40 ") + quoted);
-    g_free(quoted);
+    // Characters beyond the keyboard's map (Chinese) are typed the way GTK's
+    // own input method takes any character: Ctrl+Shift+U, its code, space.
+    std::string ascii;
+    auto flush = [&] {
+        if (ascii.empty()) return;
+        gchar* quoted = g_shell_quote(ascii.c_str());
+        RunXdotool(std::string("type --delay 20 ") + quoted);
+        g_free(quoted);
+        ascii.clear();
+    };
+    for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        if (c < 0x80) {
+            ascii.push_back(static_cast<char>(c));
+            continue;
+        }
+        flush();
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", c);
+        std::string keys = "key ctrl+shift+u";
+        for (const char* h = hex; *h; ++h) keys += std::string(" ") + *h;
+        RunXdotool(keys + " space");
+    }
+    flush();
 }
 
 unsigned FreePort() {

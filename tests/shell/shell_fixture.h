@@ -45,6 +45,8 @@ GtkWidget* FindLabeled(GtkWidget* root, GType type, const std::string& text);
 GtkWidget* ShownWindow(GType type);
 // Presses and releases a key or key combination on the test's display.
 void XKey(const std::string& keys);
+// Any other xdotool command line on the test's display.
+void XRaw(const std::string& args);
 // Types text (any Unicode) on the test's display.
 void XType(const std::string& text);
 

@@ -332,7 +332,10 @@ void WebBrowser::OnLoadChanged(WebKitWebView* v, int event, gpointer data) {
     // Handlers may close the page: keep the control while this runs.
     std::shared_ptr<WebBrowser> keep = self->shared_from_this();
     if (event == WEBKIT_LOAD_COMMITTED) self->Fire(self->NavigateComplete2, u);
-    if (event == WEBKIT_LOAD_FINISHED) self->ReportTitle(true);
+    if (event == WEBKIT_LOAD_FINISHED) {
+        self->ReportTitle(true);
+        if (self->view_) self->Fire(self->DocumentComplete, u);
+    }
     if (!self->view_) return;
     // A stopped load's failure is followed at once by its finish, which
     // leaves 已停止 in the status bar.

@@ -52,6 +52,8 @@ public:
     std::function<void(const std::string& Text)> TitleChange;
     // The top-level document at URL has started to arrive (the navigation committed).
     std::function<void(const std::string& URL)> NavigateComplete2;
+    // The top-level document at URL has finished loading.
+    std::function<void(const std::string& URL)> DocumentComplete;
     // Ctrl with the wheel over the page: +1 a step larger, -1 a step smaller.
     std::function<void(int direction)> ZoomWheel;
 
