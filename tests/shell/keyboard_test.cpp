@@ -157,6 +157,9 @@ TEST_F(ShellTest, KeysSwitchCloseAndReopenPagesInTabOrder) {
     XKey("ctrl+w");
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u; }));
     const std::string nextUrl = Active()->m_URL;
+    // The page that becomes active takes the keyboard and the address box.
+    EXPECT_TRUE(RunUntil([&] { return PageHasKeyboard(Active()); }));
+    EXPECT_EQ(frame->Text1(), nextUrl);
     XKey("ctrl+F4");
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u; }));
     ASSERT_EQ(frame->ClosedPages().size(), 2u);
