@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/gtk/frame_host.h"
 #include "platform/gtk/web_browser.h"
+#include "shell/gtk/frame_host.h"
 
 class FindInPage {
 public:

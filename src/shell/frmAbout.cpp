@@ -2,8 +2,8 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/gtk/clip_box.h"
 #include "platform/user32.h"
+#include "shell/gtk/clip_box.h"
 
 namespace {
 GtkWidget* g_dialog = nullptr;

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gtk/frame_host.h"
 #include "platform/gtk/web_browser.h"
 #include "shell/find_in_page.h"
 #include "shell/frame_keys.h"
+#include "shell/gtk/frame_host.h"
 #include "shell/section_menu_table.h"
 #include "shell/zoom_levels.h"
 #include "tabstrip/xsMDITabs.h"

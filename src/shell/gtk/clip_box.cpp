@@ -1,4 +1,4 @@
-#include "platform/gtk/clip_box.h"
+#include "shell/gtk/clip_box.h"
 
 namespace gtkui {
 

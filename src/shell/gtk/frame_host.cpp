@@ -1,8 +1,8 @@
-#include "platform/gtk/frame_host.h"
+#include "shell/gtk/frame_host.h"
 
-#include "platform/gtk/clip_box.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
+#include "shell/gtk/clip_box.h"
 
 extern "C" GResource* qhf_get_resource(void);
 
