@@ -45,6 +45,23 @@ bool HasScheme(const std::string& s) {
 }
 }  // namespace
 
+struct WebBrowser::Signals {
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError*,
+                                 gpointer self);
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+    static void OnTitle(GObject*, GParamSpec*, gpointer self);
+    static gboolean OnScroll(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint modifiers,
+                              gpointer self);
+    static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+    static void OnCrashed(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+    static gboolean OnPrintRequest(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent* event,
+                                  WebKitHitTestResult* hit, gpointer self);
+};
+
 std::string WebBrowser::InterpretAddress(const std::string& typed) {
     if (typed.empty()) return typed;
     if (HasScheme(typed)) return typed;
@@ -91,16 +108,16 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     WebKitSettings* s = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_developer_extras(s, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
-    g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
-    g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
-    g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(OnMouseTarget), this);
-    g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
-    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnCrashed), this);
-    g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
-    g_signal_connect(view_, "print", G_CALLBACK(OnPrintRequest), this);
-    g_signal_connect(view_, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::OnLoadChanged), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::OnLoadFailed), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::OnDecidePolicy), this);
+    g_signal_connect(view_, "notify::title", G_CALLBACK(Signals::OnTitle), this);
+    g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(Signals::OnMouseTarget), this);
+    g_signal_connect(view_, "create", G_CALLBACK(Signals::OnCreate), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::OnCrashed), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::OnContextMenu), this);
+    g_signal_connect(view_, "print", G_CALLBACK(Signals::OnPrintRequest), this);
+    g_signal_connect(view_, "scroll-event", G_CALLBACK(Signals::OnScroll), this);
     WebKitFindController* fc = webkit_web_view_get_find_controller(view_);
     g_signal_connect(fc, "counted-matches", G_CALLBACK(+[](WebKitFindController*, guint n, gpointer d) {
                          auto* self = static_cast<WebBrowser*>(d);
@@ -272,7 +289,7 @@ void WebBrowser::FocusPage() {
     if (view_) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
-gboolean WebBrowser::OnScroll(GtkWidget*, GdkEvent* ev, gpointer data) {
+gboolean WebBrowser::Signals::OnScroll(GtkWidget*, GdkEvent* ev, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     GdkModifierType state{};
     gdk_event_get_state(ev, &state);
@@ -325,7 +342,7 @@ void WebBrowser::Fire(const std::function<void(const std::string&)>& ev, const s
 
 void WebBrowser::SetStatus(const std::string& text) { Fire(StatusTextChange, text); }
 
-void WebBrowser::OnLoadChanged(WebKitWebView* v, int event, gpointer data) {
+void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     const char* uri = webkit_web_view_get_uri(v);
     const std::string u = uri ? uri : "";
@@ -363,7 +380,8 @@ void WebBrowser::OnLoadChanged(WebKitWebView* v, int event, gpointer data) {
     }
 }
 
-gboolean WebBrowser::OnLoadFailed(WebKitWebView*, int, char* uri, GError* err, gpointer data) {
+gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err,
+                                           gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     if (err && g_error_matches(err, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
         self->stopped_ = true;
@@ -384,9 +402,9 @@ gboolean WebBrowser::OnLoadFailed(WebKitWebView*, int, char* uri, GError* err, g
     return FALSE;  // WebKit shows its own error page
 }
 
-gboolean WebBrowser::OnDecidePolicy(WebKitWebView*, void* d, int type, gpointer data) {
+gboolean WebBrowser::Signals::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                             WebKitPolicyDecisionType type, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
-    auto* decision = static_cast<WebKitPolicyDecision*>(d);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
         WebKitNavigationAction* a =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -405,7 +423,9 @@ gboolean WebBrowser::OnDecidePolicy(WebKitWebView*, void* d, int type, gpointer 
     return FALSE;
 }
 
-void WebBrowser::OnTitle(GObject*, void*, gpointer data) { static_cast<WebBrowser*>(data)->ReportTitle(false); }
+void WebBrowser::Signals::OnTitle(GObject*, GParamSpec*, gpointer data) {
+    static_cast<WebBrowser*>(data)->ReportTitle(false);
+}
 
 void WebBrowser::ReportTitle(bool loadFinished) {
     if (!view_) return;
@@ -422,9 +442,8 @@ void WebBrowser::ReportTitle(bool loadFinished) {
     if (!address.empty()) Fire(TitleChange, address);
 }
 
-void WebBrowser::OnMouseTarget(WebKitWebView*, void* h, guint, gpointer data) {
+void WebBrowser::Signals::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
-    auto* hit = static_cast<WebKitHitTestResult*>(h);
     if (webkit_hit_test_result_context_is_link(hit)) {
         const char* uri = webkit_hit_test_result_get_link_uri(hit);
         self->SetStatus(uri ? uri : "");
@@ -433,7 +452,7 @@ void WebBrowser::OnMouseTarget(WebKitWebView*, void* h, guint, gpointer data) {
     }
 }
 
-void* WebBrowser::OnCreate(WebKitWebView* v, void*, gpointer data) {
+GtkWidget* WebBrowser::Signals::OnCreate(WebKitWebView* v, WebKitNavigationAction*, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     if (!self->NewWindow2) return nullptr;
     // The handler may run for a while (it makes a page window); keep this
@@ -447,10 +466,10 @@ void* WebBrowser::OnCreate(WebKitWebView* v, void*, gpointer data) {
     // takes the place of the new control's blank one.
     auto* related = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(v));
     target->AdoptView(related);
-    return related;
+    return GTK_WIDGET(related);
 }
 
-void WebBrowser::OnCrashed(WebKitWebView* v, int, gpointer data) {
+void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminationReason, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     const char* uri = webkit_web_view_get_uri(v);
     self->crashedAddress_ = uri && *uri ? uri : "about:blank";
@@ -469,14 +488,14 @@ void WebBrowser::OnCrashed(WebKitWebView* v, int, gpointer data) {
     self->SetStatus(self->noticeStatus_);
 }
 
-gboolean WebBrowser::OnPrintRequest(WebKitWebView*, void*, gpointer data) {
+gboolean WebBrowser::Signals::OnPrintRequest(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
     // window.print() from the page: the same dialog as the context menu's.
     static_cast<WebBrowser*>(data)->Print();
     return TRUE;
 }
 
-gboolean WebBrowser::OnContextMenu(WebKitWebView* wv, void* m, void*, void*, gpointer) {
-    auto* menu = static_cast<WebKitContextMenu*>(m);
+gboolean WebBrowser::Signals::OnContextMenu(WebKitWebView* wv, WebKitContextMenu* menu, GdkEvent*,
+                                            WebKitHitTestResult*, gpointer) {
     // Nothing for developers in a teacher's browser.
     GList* items = g_list_copy(webkit_context_menu_get_items(menu));
     for (GList* l = items; l; l = l->next) {

@@ -11,8 +11,6 @@
 #include "platform/wintypes.h"
 
 typedef struct _WebKitWebView WebKitWebView;
-typedef struct _GtkWidget GtkWidget;
-typedef union _GdkEvent GdkEvent;
 
 namespace gtkui {
 
@@ -92,17 +90,12 @@ private:
     void SetStatus(const std::string& text);
     void Fire(const std::function<void(const std::string&)>& ev, const std::string& text);
 
-    static void OnLoadChanged(WebKitWebView*, int event, gpointer self);
-    static gboolean OnLoadFailed(WebKitWebView*, int event, char* uri, GError*, gpointer self);
-    static gboolean OnDecidePolicy(WebKitWebView*, void* decision, int type, gpointer self);
-    static void OnTitle(GObject*, void*, gpointer self);
     void ReportTitle(bool loadFinished);
-    static gboolean OnScroll(GtkWidget*, GdkEvent*, gpointer self);
-    static void OnMouseTarget(WebKitWebView*, void* hit, guint modifiers, gpointer self);
-    static void* OnCreate(WebKitWebView*, void* action, gpointer self);
-    static void OnCrashed(WebKitWebView*, int reason, gpointer self);
-    static gboolean OnPrintRequest(WebKitWebView*, void* operation, gpointer self);
-    static gboolean OnContextMenu(WebKitWebView*, void* menu, void* event, void* hit, gpointer self);
+    // The view's signal handlers. They take WebKit's own types, enumerations
+    // among them, which cannot be declared ahead of <webkit2/webkit2.h>; so
+    // they are declared with the control's code (web_browser.cpp), which
+    // includes it, and this header stays free of WebKit's headers.
+    struct Signals;
 
     HWND hwnd_ = 0;
     WNDPROC proc_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/gtk/web_engine.h"
 
 #include <glib/gstdio.h>
+#include <webkit2/webkit2.h>
 
 namespace gtkui {
 

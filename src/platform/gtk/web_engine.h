@@ -4,9 +4,9 @@
 // TLS errors always fail the load.
 #pragma once
 
-#include <webkit2/webkit2.h>
-
 #include <string>
+
+typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace gtkui {
 
