@@ -7,7 +7,7 @@
 #include "gfx/vb_errors.h"
 #include "platform/gdi/gdi32.h"
 #include "platform/gdi/kernel32.h"
-#include "platform/gdi/utf.h"
+#include "platform/utf.h"
 
 using namespace gfx;
 
@@ -176,7 +176,7 @@ void CMemoryDC::Font(const std::shared_ptr<StdFont>& oValue) {
         if (!IsCreated()) return;
         if (!oValue) RaiseObjectNotSet();
         gdi32::LOGFONTA lf;
-        const std::string face = gdi32::CutUtf8(oValue->Name(), gdi32::LF_FACESIZE - 1);
+        const std::string face = utf::CutUtf8(oValue->Name(), gdi32::LF_FACESIZE - 1);
         face.copy(lf.lfFaceName, face.size());
         lf.lfFaceName[face.size()] = 0;
         if (oValue->Charset() < 0 || oValue->Charset() > 255) RaiseOverflow();
@@ -232,13 +232,13 @@ void CMemoryDC::DrawText(std::u16string sText, int32_t& lLeft, int32_t& lTop, in
         if (pIsNT()) {
             gdi32::DrawTextW(m_hDC, sText.c_str(), -1, &rc, static_cast<UINT>(lFlags) | gdi32::DT_RTLREADING);
         } else {
-            std::string narrow = gdi32::Utf16ToUtf8(sText);
+            std::string narrow = utf::Utf16ToUtf8(sText);
             std::vector<char> buffer(narrow.begin(), narrow.end());
             buffer.push_back(0);
             gdi32::DRAWTEXTPARAMS params;
             gdi32::DrawTextExA(m_hDC, buffer.data(), static_cast<int>(narrow.size()), &rc,
                                static_cast<UINT>(lFlags), &params);
-            sText = gdi32::Utf8ToUtf16(buffer.data(), narrow.size());
+            sText = utf::Utf8ToUtf16(std::string_view(buffer.data(), narrow.size()));
         }
         lLeft = rc.left;
         lTop = rc.top;
@@ -249,7 +249,7 @@ void CMemoryDC::DrawText(std::u16string sText, int32_t& lLeft, int32_t& lTop, in
 
 void CMemoryDC::DrawText(const std::string& sTextUtf8, int32_t& lLeft, int32_t& lTop, int32_t& lRight,
                          int32_t& lBottom, int32_t lFlags) {
-    DrawText(gdi32::Utf8ToUtf16(sTextUtf8), lLeft, lTop, lRight, lBottom, lFlags);
+    DrawText(utf::Utf8ToUtf16(sTextUtf8), lLeft, lTop, lRight, lBottom, lFlags);
 }
 
 namespace {
@@ -258,7 +258,7 @@ SIZE Extent(bool wide, HDC hdc, const std::u16string& s) {
     if (wide) {
         gdi32::GetTextExtentPointW(hdc, s.data(), static_cast<int>(s.size()), &size);
     } else {
-        const std::string narrow = gdi32::Utf16ToUtf8(s);
+        const std::string narrow = utf::Utf16ToUtf8(s);
         gdi32::GetTextExtentPointA(hdc, narrow.data(), static_cast<int>(narrow.size()), &size);
     }
     return size;
@@ -279,5 +279,5 @@ int32_t CMemoryDC::TextHeight(const std::u16string& sText) const {
     });
 }
 
-int32_t CMemoryDC::TextWidth(const std::string& sTextUtf8) const { return TextWidth(gdi32::Utf8ToUtf16(sTextUtf8)); }
-int32_t CMemoryDC::TextHeight(const std::string& sTextUtf8) const { return TextHeight(gdi32::Utf8ToUtf16(sTextUtf8)); }
+int32_t CMemoryDC::TextWidth(const std::string& sTextUtf8) const { return TextWidth(utf::Utf8ToUtf16(sTextUtf8)); }
+int32_t CMemoryDC::TextHeight(const std::string& sTextUtf8) const { return TextHeight(utf::Utf8ToUtf16(sTextUtf8)); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/utf.h"
 #include "platform/window_internal.h"
 
 namespace user32 {
@@ -66,25 +67,6 @@ POINT WindowOriginOnScreen(const Window& w) {
 
 void ResizeSurface(Window& w) { w.surface->Resize(w.rect.Width(), w.rect.Height()); }
 
-std::u16string Utf8ToUtf16(const std::string& s) {
-    glong n = 0;
-    gunichar2* u = g_utf8_to_utf16(s.c_str(), static_cast<glong>(s.size()), nullptr, &n, nullptr);
-    if (!u) return {};
-    std::u16string out(reinterpret_cast<char16_t*>(u), static_cast<size_t>(n));
-    g_free(u);
-    return out;
-}
-
-std::string Utf16ToUtf8(const std::u16string& s) {
-    glong n = 0;
-    gchar* u = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(s.data()),
-                               static_cast<glong>(s.size()), nullptr, &n, nullptr);
-    if (!u) return {};
-    std::string out(u, static_cast<size_t>(n));
-    g_free(u);
-    return out;
-}
-
 std::vector<HWND>& SiblingList(HWND parent) {
     static std::vector<HWND> orphans;  // only reached for a parent that is gone
     if (parent == 0) return Reg().topLevel;
@@ -128,7 +110,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     auto w = std::make_shared<Window>();
     w->handle = r.nextHandle++;
     w->cls = cls;
-    w->text = Utf8ToUtf16(windowName ? windowName : "");
+    w->text = utf::Utf8ToUtf16(windowName ? windowName : "");
     w->style = style;
     w->exStyle = exStyle;
     w->parent = parent;
@@ -235,7 +217,7 @@ HWND FindWindowExA(HWND parent, HWND childAfter, const char* className, const ch
         auto w = Find(*it);
         if (!w) continue;
         if (className && w->cls->name != className) continue;
-        if (windowName && Utf16ToUtf8(w->text) != windowName) continue;
+        if (windowName && utf::Utf16ToUtf8(w->text) != windowName) continue;
         return *it;
     }
     return 0;
@@ -344,7 +326,9 @@ BOOL SetWindowTextW(HWND h, const std::u16string& text) {
     return SendMessageA(h, WM_SETTEXT, 1, reinterpret_cast<LPARAM>(text.c_str())) ? TRUE : FALSE;
 }
 
-BOOL SetWindowTextA(HWND h, const std::string& utf8) { return SetWindowTextW(h, Utf8ToUtf16(utf8)); }
+BOOL SetWindowTextA(HWND h, const std::string& utf8) {
+    return SetWindowTextW(h, utf::Utf8ToUtf16(utf8));
+}
 
 std::u16string GetWindowTextW(HWND h) {
     const LRESULT n = SendMessageA(h, WM_GETTEXTLENGTH, 0, 0);
@@ -356,7 +340,7 @@ std::u16string GetWindowTextW(HWND h) {
     return buf;
 }
 
-std::string GetWindowTextA(HWND h) { return Utf16ToUtf8(GetWindowTextW(h)); }
+std::string GetWindowTextA(HWND h) { return utf::Utf16ToUtf8(GetWindowTextW(h)); }
 
 size_t LiveWindowCount() { return Reg().windows.size(); }
 

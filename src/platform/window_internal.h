@@ -63,7 +63,4 @@ void ResizeSurface(Window& w);
 void SchedulePaint();
 void ForgetWindowInput(HWND h);
 
-std::u16string Utf8ToUtf16(const std::string& s);
-std::string Utf16ToUtf8(const std::u16string& s);
-
 }  // namespace user32::detail

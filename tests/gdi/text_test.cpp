@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gdi/memory_canvas.h"
 
@@ -79,6 +81,88 @@ TEST(Text, NarrowAndWideFunctionsMeasureTheSame) {
     EXPECT_EQ(a, b);
     EXPECT_GT(a.cx, 40);
     gdi32::SelectObject(c.dc, old);
+    gdi32::DeleteObject(f);
+}
+
+// Ill-formed text is measured and drawn as the same text with one U+FFFD for
+// each unpaired surrogate and each maximal subpart of a broken UTF-8
+// sequence, by the narrow and the wide functions alike.
+TEST(Text, IllFormedTextDrawsAsReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string narrow;
+        std::u16string wide;
+        std::u16string shown;
+    };
+    const std::vector<Case> cases = {
+        {"cut_character", "课\xE4\xB8" "A", u"课\xD83D" u"A", u"课\uFFFDA"},
+        {"overlong", "\xC0\x80" "Home", u"\xDE00\xDE00" u"Home", u"\uFFFD\uFFFDHome"},
+        {"encoded_surrogate", "教\xED\xA0\x80", u"教\xDC00\xD800\xD800", u"教\uFFFD\uFFFD\uFFFD"},
+        {"mixed", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+         u"a\xDC00\xDC00\xDC00" u"b\xD800" u"c\xDFFF\xDBFF" u"d",
+         u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
+    };
+    HFONT f = MakeFont("Tahoma", -11);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MemoryCanvas a(200, 30), w(200, 30), shown(200, 30), bare(200, 30);
+        for (MemoryCanvas* c : {&a, &w, &shown, &bare}) {
+            gdi32::SelectObject(c->dc, f);
+            gdi32::SetBkMode(c->dc, gdi32::TRANSPARENT);
+        }
+        std::u16string without = k.shown;
+        std::erase(without, u'\uFFFD');
+        SIZE sa, sw, ss, sb;
+        gdi32::GetTextExtentPointA(a.dc, k.narrow.data(), static_cast<int>(k.narrow.size()), &sa);
+        gdi32::GetTextExtentPoint32W(w.dc, k.wide.data(), static_cast<int>(k.wide.size()), &sw);
+        gdi32::GetTextExtentPoint32W(shown.dc, k.shown.data(), static_cast<int>(k.shown.size()), &ss);
+        gdi32::GetTextExtentPoint32W(bare.dc, without.data(), static_cast<int>(without.size()), &sb);
+        EXPECT_EQ(sa, ss);
+        EXPECT_EQ(sw, ss);
+        EXPECT_GT(ss.cx, sb.cx) << "the replacement characters take room";
+        std::vector<char> bytes(k.narrow.begin(), k.narrow.end());
+        bytes.push_back(0);
+        RECT ra{5, 5, 195, 25}, rw = ra, rs = ra;
+        gdi32::DrawTextExA(a.dc, bytes.data(), static_cast<int>(k.narrow.size()), &ra, gdi32::DT_NOPREFIX,
+                           nullptr);
+        gdi32::DrawTextW(w.dc, k.wide.data(), static_cast<int>(k.wide.size()), &rw, gdi32::DT_NOPREFIX);
+        gdi32::DrawTextW(shown.dc, k.shown.data(), static_cast<int>(k.shown.size()), &rs, gdi32::DT_NOPREFIX);
+        const auto ink = shown.Except(RGB(255, 255, 255));
+        EXPECT_FALSE(ink.empty());
+        EXPECT_EQ(a.Except(RGB(255, 255, 255)), ink);
+        EXPECT_EQ(w.Except(RGB(255, 255, 255)), ink);
+    }
+    gdi32::DeleteObject(f);
+}
+
+// A NUL ends the text for the narrow and the wide functions alike, however
+// many characters the count says.
+TEST(Text, ANulEndsTheText) {
+    using namespace std::string_literals;
+    HFONT f = MakeFont("Tahoma", -11);
+    MemoryCanvas a(200, 30), w(200, 30), shown(200, 30);
+    for (MemoryCanvas* c : {&a, &w, &shown}) {
+        gdi32::SelectObject(c->dc, f);
+        gdi32::SetBkMode(c->dc, gdi32::TRANSPARENT);
+    }
+    const std::string narrow = "备课 A\0WWW"s;
+    const std::u16string wide = u"备课 A\0WWW"s;
+    SIZE sa, sw, ss;
+    gdi32::GetTextExtentPointA(a.dc, narrow.data(), static_cast<int>(narrow.size()), &sa);
+    gdi32::GetTextExtentPoint32W(w.dc, wide.data(), static_cast<int>(wide.size()), &sw);
+    gdi32::GetTextExtentPoint32W(shown.dc, u"备课 A", 4, &ss);
+    EXPECT_EQ(sa, ss);
+    EXPECT_EQ(sw, ss);
+    std::vector<char> bytes(narrow.begin(), narrow.end());
+    bytes.push_back(0);
+    RECT ra{5, 5, 195, 25}, rw = ra, rs = ra;
+    gdi32::DrawTextExA(a.dc, bytes.data(), static_cast<int>(narrow.size()), &ra, gdi32::DT_NOPREFIX, nullptr);
+    gdi32::DrawTextW(w.dc, wide.data(), static_cast<int>(wide.size()), &rw, gdi32::DT_NOPREFIX);
+    gdi32::DrawTextW(shown.dc, u"备课 A", -1, &rs, gdi32::DT_NOPREFIX);
+    const auto ink = shown.Except(RGB(255, 255, 255));
+    EXPECT_FALSE(ink.empty());
+    EXPECT_EQ(a.Except(RGB(255, 255, 255)), ink);
+    EXPECT_EQ(w.Except(RGB(255, 255, 255)), ink);
     gdi32::DeleteObject(f);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text_runs.h"
+#include "platform/utf.h"
 
 namespace gdi32 {
 namespace detail {
@@ -389,41 +391,25 @@ int DrawTextUtf8(HDC hdc, const std::string& utf8, RECT* rect, UINT format) {
     return laid.height;
 }
 
+// The text's length: count characters, or up to its first NUL (Pango ends a
+// text there), whichever comes first; count < 0: up to the NUL.
+template <typename C>
+size_t TextLength(const C* text, int count) {
+    const size_t most = count < 0 ? SIZE_MAX : static_cast<size_t>(count);
+    size_t n = 0;
+    while (n < most && text[n]) ++n;
+    return n;
+}
+
 std::string Utf8FromUtf16(const char16_t* text, int count) {
     if (!text) return {};
-    if (count < 0) {
-        count = 0;
-        while (text[count]) ++count;
-    }
-    glong written = 0;
-    gchar* s = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text), count, nullptr, &written, nullptr);
-    if (!s) {
-        // Unpaired surrogates: keep what can be converted, one unit at a time.
-        std::string out;
-        for (int i = 0; i < count; ++i) {
-            gchar* one = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text + i), 1, nullptr, nullptr, nullptr);
-            if (one) out += one;
-            else out += "\xEF\xBF\xBD";
-            g_free(one);
-        }
-        return out;
-    }
-    std::string out(s, static_cast<size_t>(written));
-    g_free(s);
-    return out;
+    return utf::Utf16ToUtf8(std::u16string_view(text, TextLength(text, count)));
 }
 
 std::string Utf8FromNarrow(const char* text, int count) {
     if (!text) return {};
-    const size_t n = count < 0 ? std::strlen(text) : static_cast<size_t>(count);
-    std::string s(text, n);
     // Invalid bytes would make Pango drop the whole text: replace them.
-    if (!g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) {
-        gchar* fixed = g_utf8_make_valid(s.data(), static_cast<gssize>(s.size()));
-        s = fixed;
-        g_free(fixed);
-    }
-    return s;
+    return utf::ValidUtf8(std::string_view(text, TextLength(text, count)));
 }
 
 BOOL Extent(HDC hdc, const std::string& utf8, SIZE* size) {
