@@ -188,6 +188,24 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
                                          body.size());
         return;
     }
+    // Pages that misbehave on purpose, as a hostile author would write them.
+    if (p == "/hostile/login-frame")
+        return Reply(msg, Page("请登录", "<h1>请登录</h1><form><input type='password' id='pw'></form>"
+                                        "<script>window.addEventListener('load', function() {"
+                                        "setTimeout(function() { for (const src of ['/login', '/no-content']) {"
+                                        "const f = document.createElement('iframe'); f.style.display = 'none';"
+                                        "f.src = src; document.body.appendChild(f); } }, 300); });</script>"));
+    if (p == "/hostile/leave-slowly")
+        return Reply(msg, Page("将要离开", "<script>setTimeout(function(){ location.href = '/slow'; "
+                                           "setTimeout(function(){ document.title = '仍是原来的网页'; }, 1000); }, 200);"
+                                           "</script><p>将要离开</p>"));
+    if (p == "/hostile/push-state")
+        return Reply(msg, Page("换地址", "<button id='push' onclick=\"history.pushState({}, '', '/pushed-here')\">"
+                                         "换地址</button>"));
+    if (p == "/no-content") {
+        soup_server_message_set_status(msg, 204, nullptr);
+        return;
+    }
     if (p == "/slow") {
         // Answers after five seconds, so that Stop has something to stop.
         soup_server_message_pause(msg);

@@ -64,7 +64,7 @@ void frmWebBrowser::OnCreate(HWND h) {
     };
     WebBrowser1->StatusTextChange = [this](const std::string& t) { WebBrowser1_StatusTextChange(t); };
     WebBrowser1->TitleChange = [this](const std::string& t) { WebBrowser1_TitleChange(t); };
-    WebBrowser1->NavigateComplete2 = [this](const std::string&) { main_.ApplyZoom(*WebBrowser1); };
+    WebBrowser1->NavigateComplete2 = [this](const std::string& u) { WebBrowser1_NavigateComplete2(u); };
     WebBrowser1->ZoomWheel = [this](int direction) { main_.ZoomPage(*WebBrowser1, direction); };
     WebBrowser1->DocumentComplete = [this](const std::string&) { main_.Find().PageLoaded(WebBrowser1); };
 }
@@ -125,9 +125,17 @@ void frmWebBrowser::Form_Resize() {
     MoveWindow(WebBrowser1->hWnd(), 0, 0, cr.right, cr.bottom, TRUE);
 }
 
-void frmWebBrowser::WebBrowser1_BeforeNavigate2(const std::string& URL) {
+void frmWebBrowser::WebBrowser1_BeforeNavigate2(const std::string&) {
+    // A navigation that is only asked for (by the page, by any of its frames)
+    // says nothing about what the page shows: a hidden frame pointed at a
+    // login page must not put that address over the page. The address is
+    // taken when a top-level document commits (NavigateComplete2).
+}
+
+void frmWebBrowser::WebBrowser1_NavigateComplete2(const std::string& URL) {
     m_URL = URL;
     if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
+    main_.ApplyZoom(*WebBrowser1);
 }
 
 void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& ppDisp, bool& Cancel) {

@@ -43,6 +43,7 @@ private:
     void Form_Activate();
     void Form_Resize();
     void WebBrowser1_BeforeNavigate2(const std::string& URL);
+    void WebBrowser1_NavigateComplete2(const std::string& URL);
     void WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& ppDisp, bool& Cancel);
     void WebBrowser1_StatusTextChange(const std::string& Text);
     void WebBrowser1_TitleChange(const std::string& Text);

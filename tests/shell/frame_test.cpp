@@ -66,15 +66,18 @@ TEST_F(ShellTest, WindowOpenButtonOpensANewPage) {
     EXPECT_EQ(frame->ActiveWeb, popup->WebBrowser1);
 }
 
-TEST_F(ShellTest, FrameNavigationShowsTheFrameAddressUntilTheNextTitle) {
+TEST_F(ShellTest, FrameNavigationNeverChangesThePagesAddress) {
     frmWebBrowser* p = Active();
     p->WebBrowser1->Navigate(Url("/frame"));
     ASSERT_TRUE(WaitTitle(p, "框架页"));
-    ASSERT_TRUE(RunUntil([&] { return p->m_URL == Url("/inner") || p->m_URL == Url("/frame"); }));
-    Pump(300);
+    ASSERT_TRUE(RunUntil([&] { return p->m_URL == Url("/frame") && !p->WebBrowser1->IsLoading(); }));
     Eval(*p->WebBrowser1, "document.getElementById('f').contentDocument.getElementById('next').click()");
-    ASSERT_TRUE(RunUntil([&] { return p->m_URL == Url("/inner2"); }));
-    EXPECT_EQ(frame->Text1(), Url("/inner2"));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::count(site->Requests().begin(), site->Requests().end(), Url("/inner2")) > 0;
+    }));
+    Pump(300);
+    EXPECT_EQ(p->m_URL, Url("/frame"));
+    EXPECT_EQ(frame->Text1(), Url("/frame"));
     Eval(*p->WebBrowser1, "document.title='新的标题'");
     ASSERT_TRUE(WaitTitle(p, "新的标题"));
     EXPECT_EQ(p->m_URL, Url("/frame"));

@@ -52,6 +52,7 @@ struct WebBrowser::Signals {
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static void OnTitle(GObject*, GParamSpec*, gpointer self);
+    static void OnUri(GObject*, GParamSpec*, gpointer self);
     static gboolean OnScroll(GtkWidget*, GdkEvent*, gpointer self);
     static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint modifiers,
                               gpointer self);
@@ -112,6 +113,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::OnLoadFailed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::OnDecidePolicy), this);
     g_signal_connect(view_, "notify::title", G_CALLBACK(Signals::OnTitle), this);
+    g_signal_connect(view_, "notify::uri", G_CALLBACK(Signals::OnUri), this);
     g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(Signals::OnMouseTarget), this);
     g_signal_connect(view_, "create", G_CALLBACK(Signals::OnCreate), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::OnCrashed), this);
@@ -131,6 +133,8 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
                      this);
     crashedAddress_.clear();
     noticeAddress_.clear();
+    committedUri_.clear();
+    provisional_ = false;
     if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, GTK_WIDGET(view_));
 }
 
@@ -223,10 +227,19 @@ void WebBrowser::Print() {
     g_object_unref(op);
 }
 
-std::string WebBrowser::LocationURL() const {
-    if (!view_) return {};
-    const char* uri = webkit_web_view_get_uri(view_);
-    return uri ? uri : "";
+std::string WebBrowser::LocationURL() const { return view_ ? committedUri_ : std::string(); }
+
+void WebBrowser::Signals::OnUri(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<WebBrowser*>(data);
+    // Outside a top-level navigation the document itself changed its address
+    // (history.pushState, a fragment): the engine allows that only within the
+    // document's own origin, so it is the document's address.
+    if (self->provisional_ || !self->view_ || self->committedUri_.empty()) return;
+    const char* uri = webkit_web_view_get_uri(self->view_);
+    if (!uri || self->committedUri_ == uri) return;
+    self->committedUri_ = uri;
+    std::shared_ptr<WebBrowser> keep = self->shared_from_this();
+    self->Fire(self->NavigateComplete2, self->committedUri_);
 }
 
 bool WebBrowser::IsLoading() const { return view_ && webkit_web_view_is_loading(view_); }
@@ -348,7 +361,13 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     const std::string u = uri ? uri : "";
     // Handlers may close the page: keep the control while this runs.
     std::shared_ptr<WebBrowser> keep = self->shared_from_this();
-    if (event == WEBKIT_LOAD_COMMITTED) self->Fire(self->NavigateComplete2, u);
+    if (event == WEBKIT_LOAD_STARTED) self->provisional_ = true;
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        self->provisional_ = false;
+        self->committedUri_ = u;
+        self->Fire(self->NavigateComplete2, u);
+    }
+    if (event == WEBKIT_LOAD_FINISHED) self->provisional_ = false;
     if (event == WEBKIT_LOAD_FINISHED) {
         self->ReportTitle(true);
         if (self->view_) self->Fire(self->DocumentComplete, u);

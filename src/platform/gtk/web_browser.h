@@ -35,6 +35,9 @@ public:
     // with what the user chooses there. The printer, the file and the page
     // setup chosen last are offered again next time.
     void Print();
+    // The address of the document the page shows: it changes when a new
+    // top-level document commits (or the document changes its own address
+    // with the history API), never while a navigation is only asked for.
     std::string LocationURL() const;
     // The object a new-window request hands back to WebKit.
     std::shared_ptr<WebBrowser> Application() { return shared_from_this(); }
@@ -109,6 +112,8 @@ private:
     // The load that just failed was stopped (see OnLoadChanged).
     bool stopped_ = false;
     std::string findText_;
+    std::string committedUri_;
+    bool provisional_ = false;  // a top-level navigation started and has not committed yet
 };
 
 }  // namespace gtkui
