@@ -209,6 +209,8 @@ void frmMain::PageClosed(HWND hwnd) {
         if (closedPages_.size() > kClosedPagesKept) closedPages_.erase(closedPages_.begin());
     }
     pages_.erase(it);
+    // With no page left there is no page state to show.
+    if (pages_.empty()) SetStatusBar1SimpleText("");
 }
 
 void frmMain::PageActivated(frmWebBrowser& page) {

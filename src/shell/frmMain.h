@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gtk/web_browser.h"
+#include "shell/display_text.h"
 #include "shell/find_in_page.h"
 #include "shell/frame_keys.h"
 #include "shell/gtk/frame_host.h"
@@ -61,9 +62,11 @@ public:
     HWND MdiClient() const { return host_->MdiClient(); }
 
     // The controls the page windows write.
-    void SetText1(const std::string& text) { host_->SetAddressText(text); }
+    // Addresses and status come from pages: they are shown with their
+    // deceptive characters escaped (display_text.h).
+    void SetText1(const std::string& text) { host_->SetAddressText(DisplayText(text)); }
     std::string Text1() const { return host_->AddressText(); }
-    void SetStatusBar1SimpleText(const std::string& text) { host_->SetStatusText(text); }
+    void SetStatusBar1SimpleText(const std::string& text) { host_->SetStatusText(DisplayText(text)); }
     std::string StatusBar1SimpleText() const { return host_->StatusText(); }
 
     // The open page windows, for the tests and the tab strip's neighbours.

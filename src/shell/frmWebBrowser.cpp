@@ -1,6 +1,7 @@
 #include "shell/frmWebBrowser.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/user32.h"
 #include "shell/frmMain.h"
@@ -35,6 +36,7 @@ frmWebBrowser::frmWebBrowser(frmMain& main) : main_(main) {
 }
 
 frmWebBrowser::~frmWebBrowser() {
+    if (burstSource_) g_source_remove(burstSource_);
     if (WebBrowser1) {
         WebBrowser1->NavigateComplete2 = nullptr;
         WebBrowser1->DocumentComplete = nullptr;
@@ -116,6 +118,8 @@ void frmWebBrowser::Form_Activate() {
     main_.ActiveHwnd = hwnd_;
     if (!main_.isEditUrl) main_.SetText1(m_URL);
     main_.ActiveWeb = WebBrowser1;
+    // The status bar always tells the state of the page the user looks at.
+    main_.SetStatusBar1SimpleText(m_status);
 }
 
 void frmWebBrowser::Form_Resize() {
@@ -145,7 +149,7 @@ void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& p
     if (recentPopups_.size() >= static_cast<size_t>(kStormLimit) ||
         main_.PageHandles().size() >= kMaxPages) {
         Cancel = true;
-        if (IsActive()) main_.SetStatusBar1SimpleText("已阻止这个网页继续打开新窗口");
+        RefusedPopup();
         return;
     }
     recentPopups_.push_back(now);
@@ -158,7 +162,22 @@ void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& p
 }
 
 void frmWebBrowser::WebBrowser1_StatusTextChange(const std::string& Text) {
+    m_status = Text;
     if (IsActive()) main_.SetStatusBar1SimpleText(Text);
+}
+
+void frmWebBrowser::RefusedPopup() {
+    // One notice for a whole burst, with its count, once the page has been
+    // quiet for a moment; it stays this page's status.
+    ++refusedPopups_;
+    if (burstSource_) g_source_remove(burstSource_);
+    burstSource_ = g_timeout_add(kBurstQuietMs, +[](gpointer d) -> gboolean {
+        auto* self = static_cast<frmWebBrowser*>(d);
+        self->burstSource_ = 0;
+        const int n = std::exchange(self->refusedPopups_, 0);
+        self->WebBrowser1_StatusTextChange("已阻止这个网页打开另外 " + std::to_string(n) + " 个新窗口");
+        return G_SOURCE_REMOVE;
+    }, this);
 }
 
 void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {

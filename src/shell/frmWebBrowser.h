@@ -52,4 +52,10 @@ private:
     frmMain& main_;
     HWND hwnd_ = 0;
     std::deque<gint64> recentPopups_;
+    void RefusedPopup();
+    // The page's own status text, shown whenever it becomes the active page.
+    std::string m_status;
+    int refusedPopups_ = 0;  // refused in the current burst
+    guint burstSource_ = 0;
+    static constexpr guint kBurstQuietMs = 700;
 };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -190,6 +191,18 @@ TEST_F(ShellTest, AWindowOpenStormStopsAtTheLimit) {
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u + frmWebBrowser::kStormLimit; }));
     Pump(1500);
     EXPECT_EQ(PageCount(), 1u + frmWebBrowser::kStormLimit);
+    // A second burst within the limit's time is refused as a whole, and the
+    // opener's page tells once how many windows it was refused.
+    user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, p->hWnd(), 0);
+    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#storm", &x, &y));
+    XClick(x, y);
+    ASSERT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText().rfind("已阻止这个网页打开另外 ", 0) == 0; }));
+    const int refused = std::atoi(frame->StatusBar1SimpleText().c_str() + std::strlen("已阻止这个网页打开另外 "));
+    EXPECT_GE(refused, frmWebBrowser::kStormLimit);
+    EXPECT_EQ(PageCount(), 1u + frmWebBrowser::kStormLimit);
+    // Told once: the notice stays while nothing else happens on the page.
+    Pump(1500);
+    EXPECT_EQ(frame->StatusBar1SimpleText(), "已阻止这个网页打开另外 " + std::to_string(refused) + " 个新窗口");
     // Still responsive: a new page opens and loads.
     frmWebBrowser& q = frame->NewPage(Url("/target"));
     EXPECT_TRUE(WaitTitle(&q, "目标页"));

@@ -1,4 +1,6 @@
 // Pages that try to make the program lie to its user.
+#include "platform/user32.h"
+#include "shell/display_text.h"
 #include "shell_fixture.h"
 
 using namespace e2e;
@@ -53,4 +55,70 @@ TEST_F(ShellTest, ADocumentMovingWithinItsSiteShowsItsNewAddress) {
     XClick(x, y);
     EXPECT_TRUE(RunUntil([&] { return p->m_URL == Url("/pushed-here"); }));
     EXPECT_EQ(frame->Text1(), Url("/pushed-here"));
+}
+
+TEST(DisplayTextTest, DeceptiveCharactersAreEscapedAndTheRestKept) {
+    struct Case {
+        const char* name;
+        std::string in, out;
+    } const kCases[] = {
+        {"plain address", "http://127.0.0.1:8080/a?b=c#d", "http://127.0.0.1:8080/a?b=c#d"},
+        {"Chinese text", "正在打开网页 http://青禾坊.cn/", "正在打开网页 http://青禾坊.cn/"},
+        {"right-to-left override", "http://evil.example/\u202Emoc.elgoog", "http://evil.example/%E2%80%AEmoc.elgoog"},
+        {"isolates and marks", "a\u2066b\u2069c\u200Fd\u061Ce", "a%E2%81%A6b%E2%81%A9c%E2%80%8Fd%D8%9Ce"},
+        {"zero-width and soft hyphen", "pay\u200Bpal\u00AD.com\uFEFF", "pay%E2%80%8Bpal%C2%AD.com%EF%BB%BF"},
+        {"control characters", std::string("a\tb\x01" "c\x7f"), "a%09b%01c%7F"},
+        {"tag characters", "x\U000E0041y", "x%F3%A0%81%81y"},
+        {"emoji stay", "\U0001F600 ok", "\U0001F600 ok"},
+        {"ill-formed bytes", std::string("a\xff" "b"), "a\uFFFDb"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(DisplayText(c.in), c.out) << c.name;
+}
+
+TEST_F(ShellTest, ATypedAddressWithBidiControlsShowsThemEscaped) {
+    // Typed with real keys: an address with a RIGHT-TO-LEFT OVERRIDE before a
+    // reversed name; nobody answers on that port, so the failure names it too.
+    int x = 0, y = 0;
+    ASSERT_TRUE(WidgetCenter(frame->Host().AddressBox(), &x, &y));
+    XClick(x, y);
+    ASSERT_TRUE(RunUntil([&] { return frame->isEditUrl; }));
+    XKey("ctrl+a");
+    XKey("BackSpace");
+    XType("http://127.0.0.1:" + std::to_string(FreePort()) + "/\u202Egpj.exe");
+    ASSERT_TRUE(RunUntil([&] { return frame->Text1().find("\u202E") != std::string::npos; }));
+    XKey("Return");
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u; }));
+    frmWebBrowser* p = Active();
+    ASSERT_TRUE(WaitLoaded(p));
+    ASSERT_TRUE(WidgetCenter(GTK_WIDGET(p->WebBrowser1->View()), &x, &y));
+    XClick(x, y);
+    ASSERT_TRUE(RunUntil([&] { return !frame->isEditUrl && !frame->Text1().empty(); }));
+    for (const std::string& shown : {frame->Text1(), frame->StatusBar1SimpleText()}) {
+        EXPECT_EQ(shown.find("\u202E"), std::string::npos) << shown;
+        for (const char* p = shown.c_str(); *p; p = g_utf8_next_char(p))
+            EXPECT_FALSE(IsDeceptiveCharacter(g_utf8_get_char(p))) << shown;
+    }
+    EXPECT_NE(frame->Text1().find("%E2%80%AE"), std::string::npos) << frame->Text1();
+    EXPECT_NE(frame->StatusBar1SimpleText().find("%E2%80%AE"), std::string::npos) << frame->StatusBar1SimpleText();
+}
+
+TEST_F(ShellTest, TheStatusBarAlwaysTellsTheActivePagesState) {
+    frmWebBrowser* first = Active();
+    ASSERT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "完成"; }));
+    frmWebBrowser& slow = frame->NewPage(Url("/slow"));
+    ASSERT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText().rfind("正在", 0) == 0; }));
+    user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, first->hWnd(), 0);
+    EXPECT_EQ(frame->StatusBar1SimpleText(), "完成");
+    user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, slow.hWnd(), 0);
+    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("正在", 0), 0u) << frame->StatusBar1SimpleText();
+    // Stopped, then closed: the page that is then active tells its own state.
+    frame->Toolbar1_ButtonClick(3);
+    EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "已停止"; }));
+    user32::SendMessageA(slow.hWnd(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u; }));
+    EXPECT_EQ(frame->StatusBar1SimpleText(), "完成");
+    // No page at all: nothing to tell.
+    user32::SendMessageA(first->hWnd(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == 0u; }));
+    EXPECT_EQ(frame->StatusBar1SimpleText(), "");
 }
