@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi32.h"
+#include "platform/gdi/graphemes.h"
 #include "platform/user32.h"
 #include "tabstrip/xsMDITabs.h"
 
@@ -24,12 +25,14 @@ BOOL EnumMDIChildProc(HWND hWnd, LPARAM control) {
 }
 
 std::u16string GetTabCaption(HWND hWnd) {
-    LRESULT n = DefWindowProcW(hWnd, WM_GETTEXTLENGTH, 0, 0);
-    if (n > 10) n = 10;
+    const LRESULT n = DefWindowProcW(hWnd, WM_GETTEXTLENGTH, 0, 0);
     if (n <= 0) return {};
     std::u16string s(static_cast<size_t>(n) + 1, u'\0');
-    DefWindowProcW(hWnd, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(s.data()));
-    s.resize(static_cast<size_t>(n));
+    const LRESULT got = DefWindowProcW(hWnd, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<size_t>(std::max<LRESULT>(0, std::min(got, n))));
+    // The first ten units, cut back so that no character is split in two
+    // (half an emoji would show as a replacement mark).
+    s.resize(gdi::GraphemePrefix(s, 10));
     return s;
 }
 

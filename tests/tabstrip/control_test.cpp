@@ -143,6 +143,33 @@ TEST_F(StripTest, CaptionsAreTheFirstTenUnits) {
     }
 }
 
+TEST_F(StripTest, CaptionsAreCutBetweenCharactersNeverInsideOne) {
+    const struct {
+        const char* name;
+        std::u16string title, caption;
+    } cases[] = {
+        {"emoji after nine letters", u"abcdefghi\U0001F600xyz", u"abcdefghi"},
+        {"emoji ending at ten", u"abcdefgh\U0001F600xyz", u"abcdefgh\U0001F600"},
+        {"letter with its accent", u"abcdefghie\u0301z", u"abcdefghi"},
+        {"joined family emoji", u"\U0001F468\u200D\U0001F469\u200D\U0001F467abc", u"\U0001F468\u200D\U0001F469\u200D\U0001F467ab"},
+        {"flags", u"\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3", u"\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3"},
+        {"emoji with skin tone", u"abcdefg\U0001F44D\U0001F3FDx", u"abcdefg"},
+        // One character longer than ten units is cut between code points.
+        {"endless accents", u"a" + std::u16string(20, u'\u0301'), u"a" + std::u16string(9, u'\u0301')},
+        {"endless accents on a surrogate pair", u"\U0001D400" + std::u16string(20, u'\u0301'),
+         u"\U0001D400" + std::u16string(8, u'\u0301')},
+        {"Chinese", u"青禾坊教育社区专用浏览器", u"青禾坊教育社区专用浏"},
+    };
+    for (const auto& c : cases) {
+        HWND h = NewPage("");
+        SetWindowTextW(h, c.title);
+        const std::u16string got = modSystem::GetTabCaption(h);
+        EXPECT_EQ(got, c.caption) << c.name;
+        EXPECT_LE(got.size(), 10u) << c.name;
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(StripTest, IconsComeFromTheWindowOrTheDefaultGlyph) {
     HWND none = NewPage("none");
     EXPECT_EQ(strip->GetTabIcon(none), strip->picDefault);
