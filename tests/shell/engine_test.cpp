@@ -22,36 +22,53 @@
 using namespace e2e;
 
 TEST_F(ShellTest, ADownloadLandsCompleteUnderTheChosenName) {
-    char tmpl[] = "/tmp/qhf-dl-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    const std::string target = dir + "/教案.bin";
-    std::string suggested;
-    gtkui::SetDownloadChooser([&](const std::string& name) {
-        suggested = name;
-        return target;
-    });
-    std::vector<std::string> statuses;
-    frmWebBrowser* p = Active();
-    auto previous = p->WebBrowser1->StatusTextChange;
-    p->WebBrowser1->StatusTextChange = [&, previous](const std::string& t) {
-        statuses.push_back(t);
-        previous(t);
-    };
-    p->WebBrowser1->Navigate(Url("/download"));
-    ASSERT_TRUE(RunUntil([&] { return g_file_test(target.c_str(), G_FILE_TEST_EXISTS); }));
-    struct stat st{};
-    ASSERT_EQ(stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 64 * 1024);
-    EXPECT_EQ(suggested, "lesson-plan.bin");
-    EXPECT_FALSE(g_file_test((target + ".part").c_str(), G_FILE_TEST_EXISTS));
-    ASSERT_TRUE(RunUntil([&] { return !statuses.empty() && statuses.back().rfind("下载完成", 0) == 0; }));
-    bool progress = false;
-    for (const auto& s : statuses) progress |= s.rfind("正在下载 教案.bin", 0) == 0;
-    EXPECT_TRUE(progress);
-    EXPECT_EQ(frame->StatusBar1SimpleText(), statuses.back());
-    gtkui::SetDownloadChooser(nullptr);
-    g_unlink(target.c_str());
-    g_rmdir(dir.c_str());
+    // Names up to the file system's limit of 255 bytes, Chinese ones among them.
+    const std::string chinese250 = [] {
+        std::string s;
+        while (s.size() + 3 <= 246) s += "教";
+        return s + ".bin";
+    }();
+    const std::string names[] = {"教案.bin", std::string(251, 'a') + ".bin", chinese250};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        char tmpl[] = "/tmp/qhf-dl-XXXXXX";
+        const std::string dir = mkdtemp(tmpl);
+        const std::string target = dir + "/" + name;
+        std::string suggested;
+        gtkui::SetDownloadChooser([&](const std::string& offered) {
+            suggested = offered;
+            return target;
+        });
+        std::vector<std::string> statuses;
+        frmWebBrowser* p = Active();
+        auto previous = p->WebBrowser1->StatusTextChange;
+        p->WebBrowser1->StatusTextChange = [&, previous](const std::string& t) {
+            statuses.push_back(t);
+            previous(t);
+        };
+        p->WebBrowser1->Navigate(Url("/download"));
+        ASSERT_TRUE(RunUntil([&] { return !statuses.empty() && (statuses.back().rfind("下载完成", 0) == 0 ||
+                                                                statuses.back().rfind("下载失败", 0) == 0); }));
+        EXPECT_EQ(statuses.back().rfind("下载完成", 0), 0u) << statuses.back();
+        struct stat st{};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, 64 * 1024);
+        EXPECT_EQ(suggested, "lesson-plan.bin");
+        // Nothing but the download is left in the folder.
+        GDir* d = g_dir_open(dir.c_str(), 0, nullptr);
+        std::vector<std::string> left;
+        while (const char* e = g_dir_read_name(d)) left.push_back(e);
+        g_dir_close(d);
+        EXPECT_EQ(left, std::vector<std::string>{name});
+        bool progress = false;
+        for (const auto& s : statuses) progress |= s.rfind("正在下载 " + name, 0) == 0;
+        EXPECT_TRUE(progress);
+        EXPECT_EQ(frame->StatusBar1SimpleText(), statuses.back());
+        p->WebBrowser1->StatusTextChange = previous;
+        gtkui::SetDownloadChooser(nullptr);
+        g_unlink(target.c_str());
+        g_rmdir(dir.c_str());
+    }
 }
 
 TEST_F(ShellTest, ACookieLoginIsKeptInTheProgramsOwnStorage) {

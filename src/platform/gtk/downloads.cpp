@@ -3,9 +3,12 @@
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/gtk/gtk_backend.h"
+#include "platform/utf.h"
 #include "platform/gtk/web_browser.h"
 #include "platform/gtk/web_engine.h"
 
@@ -56,10 +59,16 @@ gboolean OnDecideDestination(WebKitDownload* d, gchar* suggested, gpointer data)
         return TRUE;
     }
     job->finalPath = path;
-    job->partPath = path + ".part";
     gchar* base = g_path_get_basename(path.c_str());
+    gchar* dir = g_path_get_dirname(path.c_str());
     job->name = base;
+    // The name while it is written is short whatever the chosen one is: a
+    // name near the file system's 255-byte limit has no room for a suffix.
+    static unsigned serial = 0;
+    job->partPath = std::string(dir) + "/." + utf::CutUtf8(job->name, 64) + "-" + std::to_string(getpid()) + "-" +
+                    std::to_string(++serial) + ".part";
     g_free(base);
+    g_free(dir);
     gchar* uri = g_filename_to_uri(job->partPath.c_str(), nullptr, nullptr);
     webkit_download_set_allow_overwrite(d, TRUE);
     webkit_download_set_destination(d, uri);
