@@ -94,7 +94,11 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     if (p == "/target") return Reply(msg, Page("目标页", "<h1>目标页</h1>"));
     if (p == "/popup")
         return Reply(msg, Page("脚本弹窗", "<button id='open' style='font-size:40px' "
-                                            "onclick=\"window.open('/target')\">打开新窗口</button>"));
+                                            "onclick=\"window.open('/target')\">打开新窗口</button>"
+                                            "<button id='self-closing' style='font-size:40px' "
+                                            "onclick=\"window.open('/closes-itself')\">打开会自己关闭的窗口</button>"));
+    if (p == "/closes-itself")
+        return Reply(msg, Page("会自己关闭", "<script>setTimeout(function(){ window.close(); }, 500);</script>"));
     if (p == "/frame")
         return Reply(msg, Page("框架页", "<h1>框架页</h1><iframe id='f' src='/inner' width='400' "
                                          "height='200'></iframe>"));

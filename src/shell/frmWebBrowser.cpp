@@ -41,6 +41,7 @@ frmWebBrowser::~frmWebBrowser() {
         WebBrowser1->NavigateComplete2 = nullptr;
         WebBrowser1->DocumentComplete = nullptr;
         WebBrowser1->ZoomWheel = nullptr;
+        WebBrowser1->WindowClosing = nullptr;
         WebBrowser1->BeforeNavigate2 = nullptr;
         WebBrowser1->NewWindow2 = nullptr;
         WebBrowser1->StatusTextChange = nullptr;
@@ -68,6 +69,8 @@ void frmWebBrowser::OnCreate(HWND h) {
     WebBrowser1->TitleChange = [this](const std::string& t) { WebBrowser1_TitleChange(t); };
     WebBrowser1->NavigateComplete2 = [this](const std::string& u) { WebBrowser1_NavigateComplete2(u); };
     WebBrowser1->ZoomWheel = [this](int direction) { main_.ZoomPage(*WebBrowser1, direction); };
+    // Closed from the loop, not from inside the engine's signal.
+    WebBrowser1->WindowClosing = [this] { PostMessageA(hwnd_, WM_CLOSE, 0, 0); };
     WebBrowser1->DocumentComplete = [this](const std::string&) { main_.Find().PageLoaded(WebBrowser1); };
 }
 

@@ -122,3 +122,24 @@ TEST_F(ShellTest, TheStatusBarAlwaysTellsTheActivePagesState) {
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 0u; }));
     EXPECT_EQ(frame->StatusBar1SimpleText(), "");
 }
+
+TEST_F(ShellTest, APageOpenedByAScriptMayCloseItselfOthersMayNot) {
+    frmWebBrowser* first = Active();
+    first->WebBrowser1->Navigate(Url("/popup"));
+    ASSERT_TRUE(WaitTitle(first, "脚本弹窗"));
+    ASSERT_TRUE(WaitLoaded(first));
+    int x = 0, y = 0;
+    ASSERT_TRUE(ElementCenter(*first->WebBrowser1, "#self-closing", &x, &y));
+    XClick(x, y);
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u; }));
+    ASSERT_TRUE(WaitTitle(Active(), "会自己关闭"));
+    // It closes itself; the opener becomes the active page again.
+    EXPECT_TRUE(RunUntil([&] { return PageCount() == 1u; }));
+    EXPECT_EQ(frame->ActiveHwnd, first->hWnd());
+
+    // A page the user opened stays, whatever its script asks.
+    frmWebBrowser& own = frame->NewPage(Url("/closes-itself"));
+    ASSERT_TRUE(WaitTitle(&own, "会自己关闭"));
+    Pump(1500);
+    EXPECT_EQ(PageCount(), 2u);
+}

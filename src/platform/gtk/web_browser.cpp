@@ -120,6 +120,12 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::OnContextMenu), this);
     g_signal_connect(view_, "print", G_CALLBACK(Signals::OnPrintRequest), this);
     g_signal_connect(view_, "scroll-event", G_CALLBACK(Signals::OnScroll), this);
+    g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer d) {
+                         // As browsers do, a script may close only a window a script opened.
+                         auto* self = static_cast<WebBrowser*>(d);
+                         if (self->openedByPage_ && self->WindowClosing) self->WindowClosing();
+                     }),
+                     this);
     WebKitFindController* fc = webkit_web_view_get_find_controller(view_);
     g_signal_connect(fc, "counted-matches", G_CALLBACK(+[](WebKitFindController*, guint n, gpointer d) {
                          auto* self = static_cast<WebBrowser*>(d);
@@ -135,6 +141,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     noticeAddress_.clear();
     committedUri_.clear();
     provisional_ = false;
+    openedByPage_ = false;
     if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, GTK_WIDGET(view_));
 }
 
@@ -485,6 +492,7 @@ GtkWidget* WebBrowser::Signals::OnCreate(WebKitWebView* v, WebKitNavigationActio
     // takes the place of the new control's blank one.
     auto* related = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(v));
     target->AdoptView(related);
+    target->openedByPage_ = true;
     return GTK_WIDGET(related);
 }
 

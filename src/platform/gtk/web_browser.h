@@ -55,6 +55,9 @@ public:
     std::function<void(const std::string& URL)> NavigateComplete2;
     // The top-level document at URL has finished loading.
     std::function<void(const std::string& URL)> DocumentComplete;
+    // The page asked to close its window (window.close()); raised only for a
+    // page the program opened because a page asked for a new window.
+    std::function<void()> WindowClosing;
     // Ctrl with the wheel over the page: +1 a step larger, -1 a step smaller.
     std::function<void(int direction)> ZoomWheel;
 
@@ -113,6 +116,7 @@ private:
     bool stopped_ = false;
     std::string findText_;
     std::string committedUri_;
+    bool openedByPage_ = false;  // the view was made for a page's new-window request
     bool provisional_ = false;  // a top-level navigation started and has not committed yet
 };
 
