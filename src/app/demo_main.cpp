@@ -4,11 +4,13 @@
 #include <cstdio>
 
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 #include "shell/frmMain.h"
 #include "site/site_server.h"
 
 int main(int argc, char** argv) {
+    gtkui::PrepareStorage();
     gtkui::InstallFontSubstitutes();
     gtk_init(&argc, &argv);
     site::SiteServer site;
@@ -25,5 +27,6 @@ int main(int argc, char** argv) {
         gtk_main();
     }
     user32::SetBackend(nullptr);
+    gtkui::WebEngineRemoveTemporaryStorage();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 #include "shell/frmMain.h"
 
@@ -10,6 +11,7 @@ constexpr const char* kCommunityRoot = "http://www.qinghefang.cn";
 }
 
 int main(int argc, char** argv) {
+    gtkui::PrepareStorage();
     gtkui::InstallFontSubstitutes();
     gtk_init(&argc, &argv);
     user32::SetBackend(&gtkui::GtkWindowBackend::Instance());
@@ -19,5 +21,6 @@ int main(int argc, char** argv) {
         gtk_main();
     }
     user32::SetBackend(nullptr);
+    gtkui::WebEngineRemoveTemporaryStorage();
     return 0;
 }

@@ -129,6 +129,17 @@ void frmMain::Show() {
     gtkui::GtkWindowBackend::Instance().ApplyThemeColors();
     // The page has the keyboard at start, not the address box.
     if (ActiveWeb && ActiveWeb->View()) host_->FocusWidget(GTK_WIDGET(ActiveWeb->View()));
+    // The user's own data folder could not be used: say so once, and keep
+    // saying it where the status is read.
+    const std::string notice = gtkui::WebEngineStorageNotice();
+    if (!notice.empty()) {
+        host_->SetStandingNotice("登录不会被保留");
+        GtkWidget* dlg = gtk_message_dialog_new(host_->Window(), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                                GTK_BUTTONS_OK, "%s", notice.c_str());
+        gtk_window_set_title(GTK_WINDOW(dlg), kCaption);
+        g_signal_connect(dlg, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+        gtk_widget_show(dlg);
+    }
 }
 
 frmWebBrowser& frmMain::NewPage(const std::string& strUrl) {

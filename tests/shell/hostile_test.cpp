@@ -1,4 +1,5 @@
 // Pages that try to make the program lie to its user.
+#include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 #include "shell/display_text.h"
 #include "shell_fixture.h"
@@ -142,4 +143,38 @@ TEST_F(ShellTest, APageOpenedByAScriptMayCloseItselfOthersMayNot) {
     ASSERT_TRUE(WaitTitle(&own, "会自己关闭"));
     Pump(1500);
     EXPECT_EQ(PageCount(), 2u);
+}
+
+// Run as a child process with a data folder that cannot be used.
+TEST_F(ShellTest, DISABLED_UnusableDataFolderPhase) {
+    const std::string bad = getenv("QHF_E2E_DATA_HOME");
+    // The program runs, on a temporary folder of its own, and says so.
+    EXPECT_EQ(gtkui::WebEngineDataDir().rfind(bad, 0), std::string::npos) << gtkui::WebEngineDataDir();
+    EXPECT_TRUE(g_file_test(gtkui::WebEngineDataDir().c_str(), G_FILE_TEST_IS_DIR));
+    EXPECT_EQ(frame->Host().StandingNotice(), "登录不会被保留");
+    GtkWidget* dlg = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (dlg = ShownWindow(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; }));
+    gchar* text = nullptr;
+    g_object_get(dlg, "text", &text, nullptr);
+    EXPECT_NE(std::string(text ? text : "").find(bad), std::string::npos) << text;
+    g_free(text);
+    // The session still works: a login holds while the program runs.
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/login"));
+    ASSERT_TRUE(WaitTitle(p, "已登录"));
+    p->WebBrowser1->Navigate(Url("/whoami"));
+    EXPECT_TRUE(WaitTitle(p, "用户-teacher"));
+}
+
+TEST_F(ShellTest, AnUnusableDataFolderIsToldAndTheProgramRunsOnATemporaryOne) {
+    char tmpl[] = "/tmp/qhf-baddata-XXXXXX";
+    const std::string shared = mkdtemp(tmpl);
+    const std::string file = shared + "/not-a-folder";
+    ASSERT_TRUE(g_file_set_contents(file.c_str(), "x", 1, nullptr));
+    // The data home is a file, or lies below one.
+    for (const std::string& dataHome : {file, file + "/below"}) {
+        SCOPED_TRACE(dataHome);
+        EXPECT_TRUE(RunPhase("UnusableDataFolderPhase", FreePort(), shared, {{"QHF_E2E_DATA_HOME", dataHome}}));
+    }
+    std::system(("rm -rf " + shared).c_str());
 }

@@ -13,6 +13,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 
 namespace e2e {
@@ -86,9 +87,11 @@ void DisplayEnvironment::SetUp() {
     // Child phases of a restart test share their parent's data folders.
     if (const char* shared = getenv("QHF_E2E_SHARED_HOME")) {
         g_tmp = shared;
-        setenv("XDG_DATA_HOME", (g_tmp + "/data").c_str(), 1);
+        const char* data = getenv("QHF_E2E_DATA_HOME");
+        setenv("XDG_DATA_HOME", data ? data : (g_tmp + "/data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (g_tmp + "/cache").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", g_tmp.c_str(), 1);
+        gtkui::PrepareStorage();  // as the program's main does
         if (!gtk_init_check(nullptr, nullptr)) Fatal("GTK cannot open " + g_display);
         user32::SetBackend(&gtkui::GtkWindowBackend::Instance());
         g_tmp.clear();  // the parent removes it
@@ -107,6 +110,7 @@ void DisplayEnvironment::SetUp() {
 }
 
 void DisplayEnvironment::TearDown() {
+    gtkui::WebEngineRemoveTemporaryStorage();
     if (g_xvfb > 0) {
         kill(g_xvfb, SIGTERM);
         waitpid(g_xvfb, nullptr, 0);
@@ -189,7 +193,8 @@ unsigned FreePort() {
     return ntohs(a.sin_port);
 }
 
-bool RunPhase(const std::string& phase, unsigned port, const std::string& home) {
+bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
+              const std::vector<std::pair<std::string, std::string>>& extra) {
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return false;
@@ -199,6 +204,7 @@ bool RunPhase(const std::string& phase, unsigned port, const std::string& home) 
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "QHF_E2E_SITE_PORT", std::to_string(port).c_str(), TRUE);
     env = g_environ_setenv(env, "QHF_E2E_SHARED_HOME", home.c_str(), TRUE);
+    for (const auto& [name, value] : extra) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
     gint status = -1;
     const gboolean ok = g_spawn_sync(nullptr, argv, env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr,
                                      nullptr, &status, nullptr);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/frmMain.h"
 #include "shell/frmWebBrowser.h"
@@ -54,7 +56,9 @@ void XType(const std::string& text);
 unsigned FreePort();
 // Runs `ShellTest.DISABLED_<phase>` of this program in a child process that
 // uses the site on `port` and the data folders under `home`; true if it passed.
-bool RunPhase(const std::string& phase, unsigned port, const std::string& home);
+// QHF_E2E_DATA_HOME in `env` gives the child another data folder.
+bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
+              const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // Screen position of the centre of the element `selector` in a page.
 bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, int* y);

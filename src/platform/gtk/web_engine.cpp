@@ -1,30 +1,147 @@
 #include "platform/gtk/web_engine.h"
 
+#include <gio/gio.h>
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+
 namespace gtkui {
 
-std::string WebEngineDataDir() {
-    gchar* p = g_build_filename(g_get_user_data_dir(), "qinghefang-browser", nullptr);
-    std::string s(p);
-    g_free(p);
-    return s;
+namespace {
+// Empty when `dir` is (or could be made) a folder the program can write in;
+// otherwise why not.
+std::string Unusable(const std::string& dir) {
+    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) return g_strerror(errno);
+    if (!g_file_test(dir.c_str(), G_FILE_TEST_IS_DIR)) return "不是文件夹";
+    gchar* probe = g_build_filename(dir.c_str(), ".qhf-write-test", nullptr);
+    GError* err = nullptr;
+    const bool ok = g_file_set_contents(probe, "", 0, &err);
+    g_unlink(probe);
+    g_free(probe);
+    if (ok) return {};
+    std::string why = err ? err->message : "无法写入";
+    if (err) g_error_free(err);
+    return why;
 }
 
-std::string WebEngineCacheDir() {
-    gchar* p = g_build_filename(g_get_user_cache_dir(), "qinghefang-browser", nullptr);
-    std::string s(p);
-    g_free(p);
+struct Storage {
+    std::string data, cache, notice, temporary;
+};
+
+// Set by PrepareStorage when the user's folders could not be used.
+Storage g_prepared;
+
+const Storage& Folders() {
+    static const Storage s = [] {
+        Storage st;
+        if (!g_prepared.temporary.empty()) {
+            st = g_prepared;
+            gchar* d = g_build_filename(g_get_user_data_dir(), "qinghefang-browser", nullptr);
+            gchar* c = g_build_filename(g_get_user_cache_dir(), "qinghefang-browser", nullptr);
+            st.data = d;
+            st.cache = c;
+            g_free(d);
+            g_free(c);
+            g_mkdir_with_parents(st.data.c_str(), 0700);
+            g_mkdir_with_parents(st.cache.c_str(), 0700);
+            return st;
+        }
+        gchar* d = g_build_filename(g_get_user_data_dir(), "qinghefang-browser", nullptr);
+        gchar* c = g_build_filename(g_get_user_cache_dir(), "qinghefang-browser", nullptr);
+        st.data = d;
+        st.cache = c;
+        g_free(d);
+        g_free(c);
+        const std::string dataWhy = Unusable(st.data);
+        const std::string cacheWhy = dataWhy.empty() ? Unusable(st.cache) : std::string();
+        if (dataWhy.empty() && cacheWhy.empty()) return st;
+        gchar* tmp = g_dir_make_tmp("qinghefang-browser-XXXXXX", nullptr);
+        if (!tmp) return st;  // nowhere to go: the engine keeps what it can
+        st.temporary = tmp;
+        g_free(tmp);
+        const std::string failed = dataWhy.empty() ? st.cache : st.data;
+        const std::string why = dataWhy.empty() ? cacheWhy : dataWhy;
+        st.data = st.temporary + "/data";
+        st.cache = st.temporary + "/cache";
+        g_mkdir_with_parents(st.data.c_str(), 0700);
+        g_mkdir_with_parents(st.cache.c_str(), 0700);
+        st.notice = "无法使用文件夹 " + failed + "（" + why + "），本次使用临时文件夹，关闭后登录和网站数据不会保留";
+        return st;
+    }();
     return s;
+}
+}  // namespace
+
+void PrepareStorage() {
+    // The folders as GLib will find them: XDG_DATA_HOME, else ~/.local/share.
+    auto folder = [](const char* var, const char* below) {
+        const char* v = g_getenv(var);
+        if (v && g_path_is_absolute(v)) return std::string(v);
+        const char* home = g_getenv("HOME");
+        return std::string(home && *home ? home : g_get_home_dir()) + "/" + below;
+    };
+    const std::string dataHome = folder("XDG_DATA_HOME", ".local/share");
+    const std::string cacheHome = folder("XDG_CACHE_HOME", ".cache");
+    std::string failed, why;
+    for (const std::string& f : {dataHome, cacheHome}) {
+        why = Unusable(f + "/qinghefang-browser");
+        if (!why.empty()) {
+            failed = f;
+            break;
+        }
+    }
+    if (failed.empty()) return;
+    gchar* tmp = g_dir_make_tmp("qinghefang-browser-XXXXXX", nullptr);
+    if (!tmp) return;
+    g_prepared.temporary = tmp;
+    g_free(tmp);
+    // Everything that asks for the user's folders from now on (the toolkit,
+    // the web engine and its sandbox) finds folders that work.
+    const std::string data = g_prepared.temporary + "/data-home", cache = g_prepared.temporary + "/cache-home";
+    g_mkdir_with_parents(data.c_str(), 0700);
+    g_mkdir_with_parents(cache.c_str(), 0700);
+    g_setenv("XDG_DATA_HOME", data.c_str(), TRUE);
+    g_setenv("XDG_CACHE_HOME", cache.c_str(), TRUE);
+    g_prepared.notice = "无法使用文件夹 " + failed + "（" + why + "），本次使用临时文件夹，关闭后登录和网站数据不会保留";
+    std::fprintf(stderr, "qinghefang-browser: %s\n", g_prepared.notice.c_str());
+}
+
+std::string WebEngineDataDir() { return Folders().data; }
+std::string WebEngineCacheDir() { return Folders().cache; }
+std::string WebEngineStorageNotice() { return Folders().notice; }
+
+void WebEngineRemoveTemporaryStorage() {
+    const std::string& t = Folders().temporary;
+    if (t.empty()) return;
+    GFile* f = g_file_new_for_path(t.c_str());
+    // Depth first: files, then their folders.
+    std::function<void(GFile*)> remove = [&](GFile* file) {
+        if (GFileEnumerator* e = g_file_enumerate_children(file, G_FILE_ATTRIBUTE_STANDARD_NAME,
+                                                           G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr)) {
+            while (GFileInfo* info = g_file_enumerator_next_file(e, nullptr, nullptr)) {
+                GFile* child = g_file_get_child(file, g_file_info_get_name(info));
+                if (g_file_info_get_file_type(info) == G_FILE_TYPE_DIRECTORY) remove(child);
+                else g_file_delete(child, nullptr, nullptr);
+                g_object_unref(child);
+                g_object_unref(info);
+            }
+            g_object_unref(e);
+        }
+        g_file_delete(file, nullptr, nullptr);
+    };
+    remove(f);
+    g_object_unref(f);
 }
 
 WebKitWebContext* WebEngineContext() {
     static WebKitWebContext* ctx = [] {
         const std::string data = WebEngineDataDir();
         const std::string cache = WebEngineCacheDir();
-        g_mkdir_with_parents(data.c_str(), 0700);
-        g_mkdir_with_parents(cache.c_str(), 0700);
+        if (!WebEngineStorageNotice().empty() && g_prepared.notice.empty())
+            std::fprintf(stderr, "qinghefang-browser: %s\n", WebEngineStorageNotice().c_str());
         WebKitWebsiteDataManager* mgr = webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
         // A site whose certificate cannot be trusted is never opened: the load

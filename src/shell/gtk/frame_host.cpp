@@ -140,6 +140,11 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_label_set_ellipsize(GTK_LABEL(status_), PANGO_ELLIPSIZE_END);
     gtk_box_pack_start(GTK_BOX(bar), status_, TRUE, TRUE, 4);
     gtk_box_pack_end(GTK_BOX(bar), gtk_label_new("设计开发：远山"), FALSE, FALSE, 6);
+    // A standing notice beside the credit (the program keeps nothing, for one).
+    storageNotice_ = gtk_label_new("");
+    gtk_widget_set_name(storageNotice_, "StorageNotice");
+    gtk_widget_set_no_show_all(storageNotice_, TRUE);
+    gtk_box_pack_end(GTK_BOX(bar), storageNotice_, FALSE, FALSE, 6);
     statusBar_ = ClipBox(bar, true);
     gtk_box_pack_start(GTK_BOX(box), statusBar_, FALSE, FALSE, 0);
 
@@ -257,6 +262,13 @@ int FrameHost::AddressStripWidth() const {
 void FrameHost::SetStatusText(const std::string& text) {
     gtk_label_set_text(GTK_LABEL(status_), text.c_str());
 }
+
+void FrameHost::SetStandingNotice(const std::string& text) {
+    gtk_label_set_text(GTK_LABEL(storageNotice_), text.c_str());
+    gtk_widget_set_visible(storageNotice_, !text.empty());
+}
+
+std::string FrameHost::StandingNotice() const { return gtk_label_get_text(GTK_LABEL(storageNotice_)); }
 
 std::string FrameHost::StatusText() const { return gtk_label_get_text(GTK_LABEL(status_)); }
 

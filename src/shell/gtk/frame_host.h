@@ -81,6 +81,9 @@ public:
 
     // The status bar's simple text.
     void SetStatusText(const std::string& text);
+    // A short notice that stays in the status bar whatever the pages say.
+    void SetStandingNotice(const std::string& text);
+    std::string StandingNotice() const;
     std::string StatusText() const;
 
     void SetIcon(const std::string& resource);
@@ -103,6 +106,7 @@ private:
     GtkWidget* command1_ = nullptr;
     GtkWidget* status_ = nullptr;
     GtkWidget* statusBar_ = nullptr;
+    GtkWidget* storageNotice_ = nullptr;
     GtkWidget* findBar_ = nullptr;
     GtkWidget* findEntry_ = nullptr;
     GtkWidget* findLabel_ = nullptr;
