@@ -206,6 +206,13 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     if (p == "/hostile/push-state")
         return Reply(msg, Page("换地址", "<button id='push' onclick=\"history.pushState({}, '', '/pushed-here')\">"
                                          "换地址</button>"));
+    if (p == "/hostile/print-loop")
+        return Reply(msg, Page("一直打印", "<script>function again() { window.print(); setTimeout(again, 100); }"
+                                          "setTimeout(again, 300);</script><p id='text'>一直打印</p>"));
+    if (p == "/hostile/download-loop")
+        return Reply(msg, Page("一直下载", "<script>setInterval(function() { const f = document.createElement('iframe');"
+                                          "f.style.display = 'none'; f.src = '/download'; document.body.appendChild(f);"
+                                          "}, 300);</script><p id='text'>一直下载</p>"));
     if (p == "/no-content") {
         soup_server_message_set_status(msg, 204, nullptr);
         return;

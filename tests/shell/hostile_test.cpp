@@ -1,4 +1,7 @@
 // Pages that try to make the program lie to its user.
+#include <gtk/gtkunixprint.h>
+
+#include "platform/gtk/downloads.h"
 #include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 #include "shell/display_text.h"
@@ -177,4 +180,60 @@ TEST_F(ShellTest, AnUnusableDataFolderIsToldAndTheProgramRunsOnATemporaryOne) {
         EXPECT_TRUE(RunPhase("UnusableDataFolderPhase", FreePort(), shared, {{"QHF_E2E_DATA_HOME", dataHome}}));
     }
     std::system(("rm -rf " + shared).c_str());
+}
+
+TEST_F(ShellTest, APageThatPrintsAgainAfterEveryCancelIsStoppedUntilTheUserActs) {
+    // A ticker answers every print dialog that comes up with Esc, as a
+    // trapped user would, and counts them.
+    int shown = 0;
+    bool wasShown = false, stop = false;
+    Every100ms([&] {
+        const bool now = ShownWindow(GTK_TYPE_PRINT_UNIX_DIALOG) != nullptr;
+        if (now && !wasShown) {
+            ++shown;
+            XKey("Escape");
+        }
+        wasShown = now;
+        return stop;
+    });
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/hostile/print-loop"));
+    ASSERT_TRUE(RunUntil([&] { return shown >= 2 && !wasShown; }));
+    Pump(2500);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u) << frame->StatusBar1SimpleText();
+    // The rest of the program is usable meanwhile.
+    frmWebBrowser& other = frame->NewPage(Url("/target"));
+    EXPECT_TRUE(WaitTitle(&other, "目标页"));
+    // A click on the page is the user acting on it: it may ask again.
+    user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, p->hWnd(), 0);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#text", &x, &y));
+    XClick(x, y);
+    EXPECT_TRUE(RunUntil([&] { return shown >= 3; }));
+    ASSERT_TRUE(RunUntil([&] { return shown >= 4 && !wasShown; }));
+    user32::SendMessageA(p->hWnd(), WM_CLOSE, 0, 0);
+    Pump(300);
+    stop = true;
+    EXPECT_LE(shown, 5);
+}
+
+TEST_F(ShellTest, APageThatKeepsDownloadingIsStoppedAfterTwoRefusals) {
+    int asked = 0;
+    gtkui::SetDownloadChooser([&](const std::string&) {
+        ++asked;
+        return std::string();  // the user refuses
+    });
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/hostile/download-loop"));
+    ASSERT_TRUE(RunUntil([&] { return asked >= 2; }));
+    Pump(2000);  // several more downloads start meanwhile
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u) << frame->StatusBar1SimpleText();
+    int x = 0, y = 0;
+    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#text", &x, &y));
+    XClick(x, y);
+    EXPECT_TRUE(RunUntil([&] { return asked >= 3; }));
+    user32::SendMessageA(p->hWnd(), WM_CLOSE, 0, 0);
+    gtkui::SetDownloadChooser(nullptr);
 }

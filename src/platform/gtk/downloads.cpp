@@ -53,8 +53,17 @@ void Status(Job* job, const std::string& text) {
 gboolean OnDecideDestination(WebKitDownload* d, gchar* suggested, gpointer data) {
     auto* job = static_cast<Job*>(data);
     const std::string name = suggested && *suggested ? suggested : "download";
+    WebBrowser* page = job->view ? static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser")) : nullptr;
+    if (page && !page->PageDialogAllowed()) {
+        webkit_download_cancel(d);
+        return TRUE;
+    }
     const std::string path = (g_chooser ? g_chooser : DefaultChooser)(name);
     if (path.empty()) {
+        // The view may have gone while the dialog was up.
+        if (job->view)
+            if (auto* b = static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser")))
+                b->PageDialogRefused();
         webkit_download_cancel(d);
         return TRUE;
     }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/address.h"
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/web_engine.h"
@@ -29,20 +30,6 @@ void EnsureClass() {
 // What the user chose in the last print dialog, offered again in the next one.
 GtkPrintSettings* g_printSettings = nullptr;
 GtkPageSetup* g_pageSetup = nullptr;
-
-bool HasScheme(const std::string& s) {
-    // scheme ":" as in RFC 3986: a letter, then letters, digits, "+", "-", ".".
-    const auto colon = s.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    if (!g_ascii_isalpha(s[0])) return false;
-    for (size_t i = 1; i < colon; ++i)
-        if (!g_ascii_isalnum(s[i]) && s[i] != '+' && s[i] != '-' && s[i] != '.') return false;
-    const std::string scheme = g_ascii_strdown(s.substr(0, colon).c_str(), -1);
-    // "localhost:8080" and "host:port/path" are host names with a port.
-    if (s.compare(colon, 3, "://") == 0) return true;
-    return scheme == "about" || scheme == "data" || scheme == "javascript" || scheme == "mailto" ||
-           scheme == "file";
-}
 }  // namespace
 
 struct WebBrowser::Signals {
@@ -64,10 +51,7 @@ struct WebBrowser::Signals {
 };
 
 std::string WebBrowser::InterpretAddress(const std::string& typed) {
-    if (typed.empty()) return typed;
-    if (HasScheme(typed)) return typed;
-    if (typed.front() == '/') return "file://" + typed;
-    return "http://" + typed;
+    return address::InterpretAddress(typed);
 }
 
 std::shared_ptr<WebBrowser> WebBrowser::Create(HWND parent) {
@@ -120,6 +104,15 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::OnContextMenu), this);
     g_signal_connect(view_, "print", G_CALLBACK(Signals::OnPrintRequest), this);
     g_signal_connect(view_, "scroll-event", G_CALLBACK(Signals::OnScroll), this);
+    // The user acting on the page lets it ask for dialogs again.
+    auto acted = +[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
+        auto* self = static_cast<WebBrowser*>(d);
+        self->dialogsBlocked_ = false;
+        self->refusedDialogs_.clear();
+        return FALSE;
+    };
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(acted), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(acted), this);
     g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer d) {
                          // As browsers do, a script may close only a window a script opened.
                          auto* self = static_cast<WebBrowser*>(d);
@@ -198,8 +191,24 @@ void WebBrowser::Refresh() {
     if (uri && *uri) webkit_web_view_reload(view_);
 }
 
-void WebBrowser::Print() {
+bool WebBrowser::PageDialogAllowed() {
+    if (!dialogsBlocked_) return true;
+    SetStatus("已阻止这个网页反复弹出对话框；在网页上点一下，就会再允许");
+    return false;
+}
+
+void WebBrowser::PageDialogRefused() {
+    const gint64 now = g_get_monotonic_time();
+    std::erase_if(refusedDialogs_, [&](gint64 t) { return now - t > kDialogRepeatSeconds * G_USEC_PER_SEC; });
+    refusedDialogs_.push_back(now);
+    if (refusedDialogs_.size() >= 2) dialogsBlocked_ = true;
+}
+
+void WebBrowser::Print() { PrintFor(false); }
+
+void WebBrowser::PrintFor(bool byPage) {
     if (!view_) return;
+    if (byPage && !PageDialogAllowed()) return;
     // Keeps the control alive through the dialog: a page may close its own
     // window while the dialog's loop runs.
     std::shared_ptr<WebBrowser> keep = shared_from_this();
@@ -230,6 +239,8 @@ void WebBrowser::Print() {
         if (ps) g_set_object(&g_printSettings, ps);
         if (pg) g_set_object(&g_pageSetup, pg);
         if (keep->view_ && !watch->failed) SetStatus("已送去打印 " + LocationURL());
+    } else if (byPage) {
+        PageDialogRefused();
     }
     g_object_unref(op);
 }
@@ -516,8 +527,9 @@ void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminatio
 }
 
 gboolean WebBrowser::Signals::OnPrintRequest(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
-    // window.print() from the page: the same dialog as the context menu's.
-    static_cast<WebBrowser*>(data)->Print();
+    // window.print() from the page: the same dialog as the context menu's,
+    // unless the page keeps asking.
+    static_cast<WebBrowser*>(data)->PrintFor(true);
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glib-object.h>
 
@@ -35,6 +36,14 @@ public:
     // with what the user chooses there. The printer, the file and the page
     // setup chosen last are offered again next time.
     void Print();
+    // Dialogs a page causes by itself (its window.print(), a download's save
+    // dialog) may trap the user when the page asks again after every answer.
+    // After the second one refused within kDialogRepeatSeconds, the page gets
+    // no more until the user acts on it (a click or a key in it); the status
+    // bar says so.
+    bool PageDialogAllowed();
+    void PageDialogRefused();
+    static constexpr int kDialogRepeatSeconds = 10;
     // The address of the document the page shows: it changes when a new
     // top-level document commits (or the document changes its own address
     // with the history API), never while a navigation is only asked for.
@@ -116,7 +125,10 @@ private:
     bool stopped_ = false;
     std::string findText_;
     std::string committedUri_;
-    bool openedByPage_ = false;  // the view was made for a page's new-window request
+    bool openedByPage_ = false;
+    std::vector<gint64> refusedDialogs_;  // when the page's last dialogs were refused
+    bool dialogsBlocked_ = false;
+    void PrintFor(bool byPage);  // the view was made for a page's new-window request
     bool provisional_ = false;  // a top-level navigation started and has not committed yet
 };
 
