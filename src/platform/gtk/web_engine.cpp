@@ -36,25 +36,19 @@ Storage g_prepared;
 
 const Storage& Folders() {
     static const Storage s = [] {
-        Storage st;
-        if (!g_prepared.temporary.empty()) {
-            st = g_prepared;
-            gchar* d = g_build_filename(g_get_user_data_dir(), "qinghefang-browser", nullptr);
-            gchar* c = g_build_filename(g_get_user_cache_dir(), "qinghefang-browser", nullptr);
-            st.data = d;
-            st.cache = c;
-            g_free(d);
-            g_free(c);
-            g_mkdir_with_parents(st.data.c_str(), 0700);
-            g_mkdir_with_parents(st.cache.c_str(), 0700);
-            return st;
-        }
+        // PrepareStorage may already have pointed the user's folders at temporary ones.
+        Storage st = g_prepared;
         gchar* d = g_build_filename(g_get_user_data_dir(), "qinghefang-browser", nullptr);
         gchar* c = g_build_filename(g_get_user_cache_dir(), "qinghefang-browser", nullptr);
         st.data = d;
         st.cache = c;
         g_free(d);
         g_free(c);
+        if (!st.temporary.empty()) {
+            g_mkdir_with_parents(st.data.c_str(), 0700);
+            g_mkdir_with_parents(st.cache.c_str(), 0700);
+            return st;
+        }
         const std::string dataWhy = Unusable(st.data);
         const std::string cacheWhy = dataWhy.empty() ? Unusable(st.cache) : std::string();
         if (dataWhy.empty() && cacheWhy.empty()) return st;
