@@ -92,7 +92,9 @@ TEST_F(ShellTest, DISABLED_ZoomSetPhase) {
         const std::string keys = s.keys;
         XKey(keys.substr(4));
         ASSERT_TRUE(RunUntil([&] { return Percent(first) == s.percent; })) << s.keys << " " << Percent(first);
-        if (s.percent != 100) EXPECT_EQ(frame->StatusBar1SimpleText(), "缩放：" + std::to_string(s.percent) + "%");
+        if (s.percent != 100) {
+            EXPECT_EQ(frame->StatusBar1SimpleText(), "缩放：" + std::to_string(s.percent) + "%");
+        }
     }
     // Ctrl with the wheel over the page.
     int x = 0, y = 0;
