@@ -140,6 +140,9 @@ public:
     // The frame lines' key as the last pass left the client window: while
     // nothing else draws on it, the lines are still there.
     std::string m_frameMemo;
+    // Every pass draws the tab row and the frame lines, whatever the keys
+    // say: a strip that does is what the memo's tests compare against.
+    bool m_bNoPaintMemo = false;
 
     // Caption sizes measured by the paint pass, by font description and text.
     std::unordered_map<std::string, std::pair<int32_t, int32_t>> m_captionSizes;

@@ -1,6 +1,7 @@
 // The tab row is drawn again only when something it shows changed: after
 // each kind of change, a pass that may reuse the row gives the same band and
 // the same stored rectangles as a pass that draws it from scratch.
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -120,5 +121,73 @@ TEST_F(StripTest, FrameLinesAreDrawnAgainOnlyAfterOtherDrawingOnTheWindow) {
         strip->DrawTabs(client);
         now = GetWindowSurface(client);
         EXPECT_NE(now->Row(now->height / 2)[0], wrong);
+    }
+}
+
+// With tabs, style 2 leaves the band's two bottom rows to the frame lines
+// (button face, then button shadow), while the empty strip covers them with
+// the workspace colour. The first pass with tabs after an empty one, at
+// start-up and after the last page closed, must bring the lines back.
+TEST_F(StripTest, StyleTwoBottomRowsComeBackAfterTheEmptyStrip) {
+    strip->Style(2);
+    const uint32_t face = Px(GetSysColor(COLOR_BTNFACE)), shadow = Px(GetSysColor(COLOR_BTNSHADOW));
+    const uint32_t workspace = Px(GetSysColor(COLOR_APPWORKSPACE));
+    const int W = GetWindowSurface(client)->width;
+    const char* const rounds[] = {"start-up", "last page closed"};
+    for (const char* round : rounds) {
+        SCOPED_TRACE(round);
+        // The pass the close itself runs still sees the closing page; the
+        // next one draws the empty strip.
+        strip->DrawTabs(client);
+        ASSERT_EQ(strip->m_colTabs.Count(), 0u);
+        ASSERT_EQ(Pixel(100, 23), workspace);  // the empty strip
+        ASSERT_EQ(Pixel(100, 24), workspace);
+        const HWND page = NewPage("第一页 Page");
+        ASSERT_EQ(strip->m_colTabs.Count(), 1u);
+        int wrong = 0, first = 0;
+        for (int x = W - 4; x >= 3; --x)
+            if (Pixel(x, 23) != face || Pixel(x, 24) != shadow) {
+                ++wrong;
+                first = x;
+            }
+        EXPECT_EQ(wrong, 0) << "first at x = " << first << ": " << std::hex << Pixel(first, 23) << ", "
+                            << Pixel(first, 24);
+        SendMessageA(page, WM_CLOSE, 0, 0);
+    }
+}
+
+// A client window lower than the band cuts the tabs off: a row drawn while
+// it is that low holds none of them, and when the window grows again the
+// tabs must come back.
+TEST_F(StripTest, TabsCutOffByALowWindowComeBackWhenItGrows) {
+    const HWND pages[] = {NewPage("第一页 青禾坊"), NewPage("Lesson plans")};
+    auto band = [this] {
+        auto s = GetWindowSurface(client);
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 25; ++y) px.insert(px.end(), s->Row(y), s->Row(y) + s->width);
+        return px;
+    };
+    // Where two bands first differ, as "(x, y)", or "" when they are the same.
+    auto difference = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        const auto at = std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin();
+        if (at == static_cast<long>(a.size())) return std::string();
+        return "(" + std::to_string(at % 800) + ", " + std::to_string(at / 800) + ")";
+    };
+    for (int style = 0; style <= 4; ++style) {
+        for (int low : {1, 3}) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", height " + std::to_string(low));
+            strip->Style(style);
+            SendMessageA(client, WM_MDIACTIVATE, pages[1], 0);
+            strip->DrawTabs(client);
+            const auto tall = band();
+            SendMessageA(client, WM_MDIACTIVATE, pages[0], 0);
+            SetWindowPos(client, 0, 0, 60, 800, low, SWP_NOZORDER);
+            SendMessageA(client, WM_MDIACTIVATE, pages[1], 0);  // drawn while low
+            SetWindowPos(client, 0, 0, 60, 800, 520, SWP_NOZORDER);
+            EXPECT_EQ(difference(band(), tall), "");
+            strip->m_tabRowMemo.key.clear();
+            strip->DrawTabs(client);
+            EXPECT_EQ(difference(band(), tall), "");
+        }
     }
 }

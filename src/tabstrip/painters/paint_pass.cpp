@@ -163,7 +163,7 @@ void TabRow(PassContext& x, StyleLook& look) {
     auto& memo = c.m_tabRowMemo;
     std::string key;
     TabRowKey(x, c.m_aTabRect, key);
-    if (!memo.key.empty() && key == memo.key) {
+    if (!c.m_bNoPaintMemo && !memo.key.empty() && key == memo.key) {
         c.m_aTabRect = memo.rects;
         c.m_sCaption = memo.caption;
         return;
@@ -247,7 +247,8 @@ void RunPaintPass(xsMDITabs& c, HWND hWnd, StyleLook& look) {
     GetWindowRect(hWnd, &wr);
     OffsetRect(&wr, -wr.left, -wr.top);
     c.RefreshTabList();
-    PassContext x{c, wdc.hdc, wr.right, wr.bottom, c.m_lStripHeight, 0, 0, 0, false, *c.m_oStripDC, *c.m_oTabDC};
+    PassContext x{c, wdc.hdc, wr.right, wr.bottom, c.m_lStripHeight, 0, 0, 0, c.m_colTabs.Count() == 0,
+                  *c.m_oStripDC, *c.m_oTabDC};
     if (c.m_colTabs.Count() > 0) {
         BOOL scratch = FALSE;
         x.active = static_cast<HWND>(
@@ -258,13 +259,15 @@ void RunPaintPass(xsMDITabs& c, HWND hWnd, StyleLook& look) {
     x.S.Height(x.Hw + 1);
     std::string frame;
     FrameKey(x, hWnd, frame);
-    if (frame.empty() || frame != c.m_frameMemo) look.ClientFrame(x);
-    // Whatever the rest of the pass draws on the window, the frame lines are
-    // there when it ends: the key is taken again then.
+    if (c.m_bNoPaintMemo || frame.empty() || frame != c.m_frameMemo) look.ClientFrame(x);
+    // The composition covers the top of the lines with the band, and which
+    // rows it covers depends on the style and on whether there are tabs
+    // (style 2 leaves its two bottom rows to the lines only when there are):
+    // what is left of the lines when the pass ends is what the key, taken
+    // again then, stands for.
     c.m_frameMemo.clear();
     look.StripBackground(x);
-    if (c.m_colTabs.Count() == 0) {
-        x.empty = true;
+    if (x.empty) {
         c.m_tabRowMemo.key.clear();  // the empty strip draws on the tab surface
         look.EmptyStrip(x);
         c.m_hWndLastActive = 0;

@@ -74,7 +74,7 @@ void RunPaintPass(xsMDITabs& c, HWND hWnd, StyleLook& look);
 void PutFace(const StdFont& f, std::string& key);
 
 // Everything the client window's frame lines depend on, the drawing done on
-// the window since they were drawn included.
+// the window since they were drawn and the rows the band covers included.
 void FrameKey(const PassContext& x, HWND hWnd, std::string& key);
 
 // Everything the tab row's pixels depend on, as bytes: equal keys, equal rows.

@@ -3,6 +3,7 @@
 // hot, the frame moving, a drag waiting for its half width) leave the tabs
 // and the frame as they were; when a key equals the key of what is already
 // drawn, that part is not drawn again.
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/user32.h"
@@ -56,6 +57,9 @@ void FrameKey(const PassContext& x, HWND hWnd, std::string& key) {
     Put(key, surface.get());
     Put(key, surface->generation);
     for (int32_t v : {x.c.m_lStyle, x.W, x.Hw, x.H}) Put(key, v);
+    // The band is composed over the top of the lines; with tabs or without,
+    // a style may cover different rows of them.
+    Put(key, x.empty);
     PutColours(x, key);
 }
 
@@ -68,6 +72,9 @@ void TabRowKey(PassContext& x, const std::vector<RECT>& rects, std::string& key)
     Put(key, x.T.Height());
     // Geometry and state of the pass.
     for (int32_t v : {c.m_lStyle, x.W, x.H, c.m_lScrollX, x.activeIndex}) Put(key, v);
+    // Only tabs inside the window are drawn: a window lower than the band
+    // cuts them off (the tabs lie within its rows, so a taller one is the same).
+    Put(key, std::min(x.Hw, x.H));
     Put(key, x.active);
     for (bool b : {c.m_bShowFocusRect, c.m_bFrameActive, c.m_bDrawIcons}) Put(key, b);
     PutColours(x, key);
