@@ -97,8 +97,7 @@ TEST_F(ShellTest, AnUntrustedCertificateShowsTheErrorPageAndTheSiteNeverSeesTheR
              ASSERT_TRUE(WaitTitle(p, "去安全网站"));
              ASSERT_TRUE(WaitLoaded(p));
              int x = 0, y = 0;
-             ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#go", &x, &y));
-             XClick(x, y);
+             ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#go"));
          }},
     };
     for (const auto& way : ways) {

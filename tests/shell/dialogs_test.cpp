@@ -47,8 +47,7 @@ TEST_F(ShellTest, AFileChosenInTheUploadDialogReachesTheSite) {
     ASSERT_TRUE(WaitTitle(p, "上传"));
     ASSERT_TRUE(WaitLoaded(p));
     int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#f", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#f"));
     Pump(1500);  // the file chooser is up
     const std::string xd = std::string("DISPLAY=") + getenv("DISPLAY") + " xdotool ";
     std::system((xd + "key ctrl+l").c_str());

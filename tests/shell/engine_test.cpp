@@ -202,25 +202,25 @@ TEST_F(ShellTest, AWindowOpenStormStopsAtTheLimit) {
     p->WebBrowser1->Navigate(Url("/storm"));
     ASSERT_TRUE(WaitTitle(p, "弹窗风暴"));
     ASSERT_TRUE(WaitLoaded(p));
-    int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#storm", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#storm"));
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u + frmWebBrowser::kStormLimit; }));
     Pump(1500);
     EXPECT_EQ(PageCount(), 1u + frmWebBrowser::kStormLimit);
-    // A second burst within the limit's time is refused as a whole, and the
-    // opener's page tells once how many windows it was refused.
-    user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, p->hWnd(), 0);
-    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#storm", &x, &y));
-    XClick(x, y);
-    ASSERT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText().rfind("已阻止这个网页打开另外 ", 0) == 0; }));
-    const int refused = std::atoi(frame->StatusBar1SimpleText().c_str() + std::strlen("已阻止这个网页打开另外 "));
-    EXPECT_GE(refused, frmWebBrowser::kStormLimit);
-    EXPECT_EQ(PageCount(), 1u + frmWebBrowser::kStormLimit);
-    // Told once: the notice stays while nothing else happens on the page.
-    Pump(1500);
-    EXPECT_EQ(frame->StatusBar1SimpleText(), "已阻止这个网页打开另外 " + std::to_string(refused) + " 个新窗口");
     // Still responsive: a new page opens and loads.
     frmWebBrowser& q = frame->NewPage(Url("/target"));
     EXPECT_TRUE(WaitTitle(&q, "目标页"));
+}
+
+TEST_F(ShellTest, TheRefusedWindowsOfABurstAreToldOnceWithTheirCount) {
+    frmWebBrowser* opener = Active();
+    // Each request is a script run by the program, so each carries a user
+    // gesture and reaches the program's own limit.
+    const int asked = frmWebBrowser::kStormLimit + 3;
+    for (int i = 0; i < asked; ++i) Eval(*opener->WebBrowser1, "String(window.open('/target?n=" + std::to_string(i) + "') !== null)");
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u + frmWebBrowser::kStormLimit; }));
+    Pump(1500);
+    EXPECT_EQ(PageCount(), 1u + frmWebBrowser::kStormLimit);
+    // The opener's page tells it, once the burst is over, with the count.
+    user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, opener->hWnd(), 0);
+    EXPECT_EQ(frame->StatusBar1SimpleText(), "已阻止这个网页打开另外 3 个新窗口");
 }

@@ -41,8 +41,7 @@ TEST_F(ShellTest, TargetBlankLinkClickedWithThePointerOpensANewPage) {
     ASSERT_TRUE(WaitTitle(first, "测试页"));
     ASSERT_TRUE(WaitLoaded(first));
     int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*first->WebBrowser1, "#blank", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*first->WebBrowser1, "#blank"));
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2; }));
     frmWebBrowser* popup = Active();
     ASSERT_NE(popup, first);
@@ -58,8 +57,7 @@ TEST_F(ShellTest, WindowOpenButtonOpensANewPage) {
     ASSERT_TRUE(WaitTitle(first, "脚本弹窗"));
     ASSERT_TRUE(WaitLoaded(first));
     int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*first->WebBrowser1, "#open", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*first->WebBrowser1, "#open"));
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2; }));
     frmWebBrowser* popup = Active();
     EXPECT_TRUE(WaitTitle(popup, "目标页"));

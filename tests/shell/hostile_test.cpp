@@ -54,9 +54,7 @@ TEST_F(ShellTest, ADocumentMovingWithinItsSiteShowsItsNewAddress) {
     frmWebBrowser* p = Active();
     p->WebBrowser1->Navigate(Url("/hostile/push-state"));
     ASSERT_TRUE(WaitTitle(p, "换地址"));
-    int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#push", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#push"));
     EXPECT_TRUE(RunUntil([&] { return p->m_URL == Url("/pushed-here"); }));
     EXPECT_EQ(frame->Text1(), Url("/pushed-here"));
 }
@@ -132,9 +130,7 @@ TEST_F(ShellTest, APageOpenedByAScriptMayCloseItselfOthersMayNot) {
     first->WebBrowser1->Navigate(Url("/popup"));
     ASSERT_TRUE(WaitTitle(first, "脚本弹窗"));
     ASSERT_TRUE(WaitLoaded(first));
-    int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*first->WebBrowser1, "#self-closing", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*first->WebBrowser1, "#self-closing"));
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u; }));
     ASSERT_TRUE(WaitTitle(Active(), "会自己关闭"));
     // It closes itself; the opener becomes the active page again.
@@ -186,7 +182,7 @@ TEST_F(ShellTest, APageThatPrintsAgainAfterEveryCancelIsStoppedUntilTheUserActs)
     // A ticker answers every print dialog that comes up with Esc, as a
     // trapped user would, and counts them.
     int shown = 0;
-    bool wasShown = false, stop = false;
+    bool wasShown = false, stop = false, stopped = false;
     Every100ms([&] {
         const bool now = ShownWindow(GTK_TYPE_PRINT_UNIX_DIALOG) != nullptr;
         if (now && !wasShown) {
@@ -194,6 +190,7 @@ TEST_F(ShellTest, APageThatPrintsAgainAfterEveryCancelIsStoppedUntilTheUserActs)
             XKey("Escape");
         }
         wasShown = now;
+        stopped = stop;
         return stop;
     });
     frmWebBrowser* p = Active();
@@ -207,15 +204,15 @@ TEST_F(ShellTest, APageThatPrintsAgainAfterEveryCancelIsStoppedUntilTheUserActs)
     EXPECT_TRUE(WaitTitle(&other, "目标页"));
     // A click on the page is the user acting on it: it may ask again.
     user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, p->hWnd(), 0);
-    int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#text", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#text"));
     EXPECT_TRUE(RunUntil([&] { return shown >= 3; }));
     ASSERT_TRUE(RunUntil([&] { return shown >= 4 && !wasShown; }));
     user32::SendMessageA(p->hWnd(), WM_CLOSE, 0, 0);
     Pump(300);
-    stop = true;
     EXPECT_LE(shown, 5);
+    // The ticker sees this test's variables: it must be gone before they are.
+    stop = true;
+    ASSERT_TRUE(RunUntil([&] { return stopped; }));
 }
 
 TEST_F(ShellTest, APageThatKeepsDownloadingIsStoppedAfterTwoRefusals) {
@@ -230,9 +227,7 @@ TEST_F(ShellTest, APageThatKeepsDownloadingIsStoppedAfterTwoRefusals) {
     Pump(2000);  // several more downloads start meanwhile
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u) << frame->StatusBar1SimpleText();
-    int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#text", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#text"));
     EXPECT_TRUE(RunUntil([&] { return asked >= 3; }));
     user32::SendMessageA(p->hWnd(), WM_CLOSE, 0, 0);
     gtkui::SetDownloadChooser(nullptr);

@@ -43,8 +43,7 @@ void PrintFromContextMenu(frmWebBrowser* p) {
 // The page's own button that calls window.print().
 void PrintFromThePage(frmWebBrowser* p) {
     int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#print", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#print"));
 }
 
 std::string PdfText(const std::string& path) {

@@ -311,6 +311,13 @@ bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, in
     return true;
 }
 
+bool ClickElement(gtkui::WebBrowser& b, const std::string& selector) {
+    int x = 0, y = 0;
+    if (!ElementCenter(b, selector, &x, &y)) return false;
+    XClick(x, y);
+    return true;
+}
+
 void ShellTest::SetUp() {
     // A test that restarts the program runs its phases in child processes
     // that must find the site where the first one left its cookie.

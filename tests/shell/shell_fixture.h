@@ -62,6 +62,8 @@ bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
 
 // Screen position of the centre of the element `selector` in a page.
 bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, int* y);
+// Clicks the centre of that element with the real pointer; false if it is not there.
+bool ClickElement(gtkui::WebBrowser& b, const std::string& selector);
 // Runs script and waits for its string result.
 std::string Eval(gtkui::WebBrowser& b, const std::string& script);
 

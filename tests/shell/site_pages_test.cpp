@@ -204,8 +204,7 @@ TEST_F(ShellTest, TheTestPagesHaveTheirOwnCornerReachedFromTheHomePagesFooter) {
     Eval(*p->WebBrowser1, "document.querySelector('footer a').scrollIntoView()");
     Pump(200);
     int x = 0, y = 0;
-    ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "footer a", &x, &y));
-    XClick(x, y);
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "footer a"));
     ASSERT_TRUE(WaitTitle(p, site::kTestsTitle));
     EXPECT_EQ(p->m_URL, Url(site::kTestsPath));
     ASSERT_TRUE(WaitLoaded(p));
