@@ -1,4 +1,6 @@
 // The strip in the running program, driven by real X pointer input.
+#include <functional>
+
 #include "platform/user32.h"
 #include "shell_fixture.h"
 
@@ -26,7 +28,7 @@ TEST_F(ShellTest, TheFramesStripIsAttachedWithItsDefaults) {
 }
 
 TEST_F(ShellTest, PointerPressesTabsAndClosesPagesInEveryDrawnStyle) {
-    for (int style : {0, 1, 3, 4}) {
+    for (int style : {0, 1, 2, 3, 4}) {
         frame->xsMDITabs1->Style(style);
         frame->mFiles_Click(1);
         frmWebBrowser* second = Active();
@@ -53,8 +55,47 @@ TEST_F(ShellTest, PointerPressesTabsAndClosesPagesInEveryDrawnStyle) {
     }
 }
 
-TEST_F(ShellTest, DraggingATabAcrossItsNeighbourReordersIt) {
-    frame->xsMDITabs1->Style(0);
+// The steps a user takes with the pointer, in every style.
+class StyledStrip : public ShellTest, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Styles, StyledStrip, ::testing::Range(0, 5));
+
+TEST_P(StyledStrip, HoldingAScrollArrowRepeatsUntilTheEnd) {
+    auto& strip = *frame->xsMDITabs1;
+    strip.Style(GetParam());
+    // A narrow frame with more tabs than fit.
+    gtk_window_resize(frame->Host().Window(), 520, 500);
+    ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_allocated_width(GTK_WIDGET(frame->Host().Window())) == 520; }));
+    for (int i = 0; i < 6; ++i) frame->mFiles_Click(1);
+    ASSERT_TRUE(RunUntil([&] { return strip.m_colTabs.Count() == 7 && strip.m_aTabRect.size() == 8; }));
+    ASSERT_TRUE(RunUntil([&] { return strip.CanScrollLeft() || strip.CanScrollRight(); }));
+    // Held, an arrow goes on scrolling step after step to the end of the row.
+    auto hold = [&](const RECT& arrow, const std::function<bool()>& atEnd) {
+        POINT p = Band(frame->MdiClient(), (arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+        XMove(p.x, p.y);
+        Pump(200);
+        const int32_t before = strip.m_lScrollX;
+        int changes = 0;
+        int32_t last = before;
+        XDown();
+        const bool reached = RunUntil([&] {
+            if (strip.m_lScrollX != last) {
+                ++changes;
+                last = strip.m_lScrollX;
+            }
+            return atEnd();
+        }, 8000);
+        XUp();
+        EXPECT_TRUE(RunUntil([&] { return strip.m_lPressedButton == 0; }));
+        EXPECT_TRUE(reached) << "scroll " << strip.m_lScrollX << " from " << before;
+        EXPECT_GE(changes, 2) << "one press, several steps";
+    };
+    if (strip.CanScrollRight()) hold(strip.m_rcScrollRight, [&] { return !strip.CanScrollRight(); });
+    hold(strip.m_rcScrollLeft, [&] { return strip.m_lScrollX == 0; });
+    XMove(300, 400);
+}
+
+TEST_P(StyledStrip, DraggingATabAcrossItsNeighbourReordersIt) {
+    frame->xsMDITabs1->Style(GetParam());
     frame->mFiles_Click(1);
     auto& strip = *frame->xsMDITabs1;
     ASSERT_TRUE(RunUntil([&] { return strip.m_aTabRect.size() == 3; }));
