@@ -173,14 +173,16 @@ void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
             SetCapture(m_hWndClient);
             m_lPressedButton = z;
             m_lHotButton = z;
+            // A scroll step repaints by itself; otherwise the pressed button is drawn.
             if (z == 1 && CanScrollLeft()) {
                 ScrollLeft();
                 m_oTimer->Enabled(true);
             } else if (z == 2 && CanScrollRight()) {
                 ScrollRight();
                 m_oTimer->Enabled(true);
+            } else {
+                DrawTabs(m_hWndClient);
             }
-            DrawTabs(m_hWndClient);
             return;
         }
         case WM_LBUTTONUP:
@@ -216,11 +218,7 @@ void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
 }
 
 void xsMDITabs::m_oTimer_Timer() {
-    if (CanScrollLeft() && m_lHotButton == 1) {
-        ScrollLeft();
-        DrawTabs(m_hWndClient);
-    } else if (CanScrollRight() && m_lHotButton == 2) {
-        ScrollRight();
-        DrawTabs(m_hWndClient);
-    }
+    // Each step repaints once (the scroll itself repaints).
+    if (CanScrollLeft() && m_lHotButton == 1) ScrollLeft();
+    else if (CanScrollRight() && m_lHotButton == 2) ScrollRight();
 }

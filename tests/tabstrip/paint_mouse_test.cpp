@@ -184,6 +184,28 @@ TEST_F(StripTest, ScrollButtonRepeatsWhileHeld) {
     EXPECT_FALSE(strip->m_oTimer->Enabled());
 }
 
+TEST_F(StripTest, EachScrollStepPaintsTheBandOnce) {
+    strip->Style(0);
+    for (int i = 0; i < 30; ++i) NewPage("第" + std::to_string(i) + "页 Page");
+    SendMessageA(client, WM_MDIACTIVATE, GetChildren(client).back(), 0);  // the first page
+    strip->DrawTabs(client);
+    ASSERT_EQ(strip->m_lScrollX, 0);
+    auto surface = GetWindowSurface(client);
+    // What one pass leaves on the window's drawing count.
+    uint64_t before = surface->generation;
+    strip->DrawTabs(client);
+    const uint64_t onePass = surface->generation - before;
+    ASSERT_GT(onePass, 0u);
+    const RECT r = strip->m_rcScrollRight;
+    const POINT p = BandPoint((r.left + r.right) / 2 + 1, 12);
+    DispatchMouseInput(p, WM_MOUSEMOVE);  // hot: a pass of its own
+    before = surface->generation;
+    DispatchMouseInput(p, WM_LBUTTONDOWN);
+    EXPECT_EQ(strip->m_lScrollX, 33);
+    EXPECT_EQ(surface->generation - before, onePass) << "the press's scroll step";
+    DispatchMouseInput(BandPoint(10, 300), WM_LBUTTONUP);
+}
+
 TEST_F(StripTest, PaintPassesLeakNothing) {
     NewPage("A");
     NewPage("第二页");
