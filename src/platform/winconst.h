@@ -34,6 +34,8 @@ constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCCALCSIZE = 0x0083;
 constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_NCPAINT = 0x0085;
+// The caption-redraw message of the old platform's visual-style engine (it had no public name).
+constexpr UINT WM_NCUAHDRAWCAPTION = 0x00AE;
 constexpr UINT WM_NCACTIVATE = 0x0086;
 constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;

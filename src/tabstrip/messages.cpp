@@ -79,7 +79,7 @@ void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
     switch (uMsg) {
         case WM_MDIACTIVATE:
         case WM_NCPAINT:
-        case 0xAE:
+        case WM_NCUAHDRAWCAPTION:
         case WM_GETICON: DrawTabs(m_hWndClient); return;
         case WM_SYSCOLORCHANGE: SetStyleColors(); return;
         case WM_SETCURSOR: {

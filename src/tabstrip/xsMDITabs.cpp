@@ -147,7 +147,8 @@ void xsMDITabs::Attach() {
     if (!m_hWndClient) return;
     SetWindowLongA(m_hWndClient, GWL_EXSTYLE,
                    GetWindowLongA(m_hWndClient, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE));
-    SetWindowPos(m_hWndClient, 0, 0, 0, 0, 0, 0x227);
+    SetWindowPos(m_hWndClient, 0, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
     // The strip is its own sink; the subclassers hold it weakly so that the
     // strip does not keep itself alive (Terminate takes them out).
     auto self = shared_from_this();
@@ -156,7 +157,7 @@ void xsMDITabs::Attach() {
     m_oClientSubclass->AddAfterMsgs({WM_MDIACTIVATE, WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN,
                                      WM_LBUTTONUP, WM_RBUTTONUP, WM_SYSCOLORCHANGE});
     m_oFrameSubclass->Subclass(GetParent(m_hWndClient), self, true, true);
-    m_oFrameSubclass->AddAfterMsgs({WM_NCPAINT, 0xAE, WM_GETICON});
+    m_oFrameSubclass->AddAfterMsgs({WM_NCPAINT, WM_NCUAHDRAWCAPTION, WM_GETICON});
     m_oFrameSubclass->AddBeforeMsgs({WM_ACTIVATE});
 }
 
