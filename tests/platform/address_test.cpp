@@ -1,0 +1,56 @@
+// What the address box makes of typed text: addresses with a scheme as they
+// are, host names and paths completed, and nothing else changed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/address.h"
+
+using namespace std::string_literals;
+using address::InterpretAddress;
+
+TEST(Address, SchemesWithSlashesAreKept) {
+    EXPECT_EQ(InterpretAddress("https://a.b/c"), "https://a.b/c");
+    EXPECT_EQ(InterpretAddress("ftp://files.example/x"), "ftp://files.example/x");
+    // Letters, digits, "+", "-" and "." after the first letter.
+    EXPECT_EQ(InterpretAddress("svn+ssh://host/repo"), "svn+ssh://host/repo");
+    EXPECT_EQ(InterpretAddress("x-my.app2://open"), "x-my.app2://open");
+}
+
+TEST(Address, SchemesWithoutSlashesAreKeptWhateverTheirCase) {
+    for (const char* s : {"about:blank", "ABOUT:blank", "About:", "data:text/plain,hi", "DATA:,x",
+                          "javascript:void(0)", "JavaScript:alert(1)", "mailto:a@b.c", "file:/etc/hosts",
+                          "FILE:///tmp/a b"})
+        EXPECT_EQ(InterpretAddress(s), s) << s;
+}
+
+TEST(Address, HostNamesWithAPortAndOtherWordsBeforeAColonAreOpenedAsHttp) {
+    EXPECT_EQ(InterpretAddress("127.0.0.1:8080/x"), "http://127.0.0.1:8080/x");
+    EXPECT_EQ(InterpretAddress("localhost:8080"), "http://localhost:8080");
+    EXPECT_EQ(InterpretAddress("news:comp.lang"), "http://news:comp.lang");
+    EXPECT_EQ(InterpretAddress("abouts:blank"), "http://abouts:blank");
+    EXPECT_EQ(InterpretAddress("abou:blank"), "http://abou:blank");
+    // Not schemes: a digit first, a colon first, a space or a non-ASCII letter inside.
+    EXPECT_EQ(InterpretAddress("1abc://x"), "http://1abc://x");
+    EXPECT_EQ(InterpretAddress(":x"), "http://:x");
+    EXPECT_EQ(InterpretAddress("a b://x"), "http://a b://x");
+    EXPECT_EQ(InterpretAddress("\xC3\xA9t\xC3\xA9://x"), "http://\xC3\xA9t\xC3\xA9://x");
+    EXPECT_EQ(InterpretAddress("ab\0out://x"s), "http://ab\0out://x"s);
+    // "://" must follow the colon at once.
+    EXPECT_EQ(InterpretAddress("https:/a.b"), "http://https:/a.b");
+}
+
+TEST(Address, PathsFromTheRootAreFilesTheRestIsHttp) {
+    EXPECT_EQ(InterpretAddress("/home/u/a.html"), "file:///home/u/a.html");
+    EXPECT_EQ(InterpretAddress("/"), "file:///");
+    EXPECT_EQ(InterpretAddress("example.org"), "http://example.org");
+    EXPECT_EQ(InterpretAddress("青禾坊.cn/论坛"), "http://青禾坊.cn/论坛");
+    EXPECT_EQ(InterpretAddress(""), "");
+}
+
+TEST(Address, AnInterpretedAddressIsKeptAsItIs) {
+    for (const char* s : {"example.org", "/tmp/x", "localhost:1", ":", "a:b", "1:2", " ", "\x80"}) {
+        const std::string once = InterpretAddress(s);
+        EXPECT_EQ(InterpretAddress(once), once) << s;
+    }
+}
