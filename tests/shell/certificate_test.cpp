@@ -96,13 +96,14 @@ TEST_F(ShellTest, AnUntrustedCertificateShowsTheErrorPageAndTheSiteNeverSeesTheR
              p->WebBrowser1->Navigate(Url("/to-secure"));
              ASSERT_TRUE(WaitTitle(p, "去安全网站"));
              ASSERT_TRUE(WaitLoaded(p));
-             int x = 0, y = 0;
              ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#go"));
          }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         frmWebBrowser* p = Active();
+        // The page shown before has finished: its load cannot be the failure seen.
+        ASSERT_TRUE(WaitLoaded(p));
         FailureWatch watch(p->WebBrowser1->View());
         way.open(p);
         ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));

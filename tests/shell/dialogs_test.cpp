@@ -46,7 +46,6 @@ TEST_F(ShellTest, AFileChosenInTheUploadDialogReachesTheSite) {
     p->WebBrowser1->Navigate(Url("/upload"));
     ASSERT_TRUE(WaitTitle(p, "上传"));
     ASSERT_TRUE(WaitLoaded(p));
-    int x = 0, y = 0;
     ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#f"));
     Pump(1500);  // the file chooser is up
     const std::string xd = std::string("DISPLAY=") + getenv("DISPLAY") + " xdotool ";

@@ -40,7 +40,6 @@ TEST_F(ShellTest, TargetBlankLinkClickedWithThePointerOpensANewPage) {
     first->WebBrowser1->Navigate(Url("/tests"));
     ASSERT_TRUE(WaitTitle(first, "测试页"));
     ASSERT_TRUE(WaitLoaded(first));
-    int x = 0, y = 0;
     ASSERT_TRUE(ClickElement(*first->WebBrowser1, "#blank"));
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2; }));
     frmWebBrowser* popup = Active();
@@ -56,7 +55,6 @@ TEST_F(ShellTest, WindowOpenButtonOpensANewPage) {
     first->WebBrowser1->Navigate(Url("/popup"));
     ASSERT_TRUE(WaitTitle(first, "脚本弹窗"));
     ASSERT_TRUE(WaitLoaded(first));
-    int x = 0, y = 0;
     ASSERT_TRUE(ClickElement(*first->WebBrowser1, "#open"));
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2; }));
     frmWebBrowser* popup = Active();

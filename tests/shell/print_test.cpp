@@ -42,7 +42,6 @@ void PrintFromContextMenu(frmWebBrowser* p) {
 
 // The page's own button that calls window.print().
 void PrintFromThePage(frmWebBrowser* p) {
-    int x = 0, y = 0;
     ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#print"));
 }
 

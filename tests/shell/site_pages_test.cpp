@@ -203,7 +203,6 @@ TEST_F(ShellTest, TheTestPagesHaveTheirOwnCornerReachedFromTheHomePagesFooter) {
     // Pressed with the pointer, the footer's link opens the corner.
     Eval(*p->WebBrowser1, "document.querySelector('footer a').scrollIntoView()");
     Pump(200);
-    int x = 0, y = 0;
     ASSERT_TRUE(ClickElement(*p->WebBrowser1, "footer a"));
     ASSERT_TRUE(WaitTitle(p, site::kTestsTitle));
     EXPECT_EQ(p->m_URL, Url(site::kTestsPath));
