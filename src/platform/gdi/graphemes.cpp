@@ -25,9 +25,13 @@ size_t GraphemePrefix(std::u16string_view s, size_t maxUnits) {
     const size_t byPoints = CodePointPrefix(s, maxUnits);
     // Pango marks the boundaries between user-perceived characters (cursor
     // positions) by code point; the text it sees is the valid UTF-8 form,
-    // one code point for each code point or unpaired surrogate here.
+    // one code point for each code point or unpaired surrogate here. They
+    // are counted here, not in the UTF-8 form, where GLib's count would stop
+    // at a NUL while Pango reads on to the text's length.
     const std::string text = utf::Utf16ToUtf8(s);
-    const int points = static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size())));
+    int points = 0;
+    for (size_t i = 0; i < s.size(); ++i, ++points)
+        if (IsHigh(s[i]) && i + 1 < s.size() && IsLow(s[i + 1])) ++i;
     std::vector<PangoLogAttr> attrs(static_cast<size_t>(points) + 1);
     pango_get_log_attrs(text.c_str(), static_cast<int>(text.size()), -1, pango_language_from_string("zh-cn"),
                         attrs.data(), points + 1);
