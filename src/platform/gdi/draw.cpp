@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/objects.h"
@@ -120,18 +121,30 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     uint32_t brush = 0;
     BrushPixel(d->brush, &brush);
     const uint8_t code = static_cast<uint8_t>(rop >> 16);
+    // Only the destination rows and columns inside the clip are walked (a
+    // row outside it is neither drawn nor counted), so any destination size
+    // costs what its visible part costs.
+    auto within = [](int64_t from, int64_t to, int n) {
+        from = std::clamp<int64_t>(from, 0, n);
+        return std::pair<int, int>(static_cast<int>(from), static_cast<int>(std::clamp<int64_t>(to, from, n)));
+    };
+    const auto [jFrom, jTo] = within(int64_t{dc.clip.top} - yDest - dc.oy, int64_t{dc.clip.bottom} - yDest - dc.oy,
+                                     destHeight);
+    const auto [iFrom, iTo] = within(int64_t{dc.clip.left} - xDest - dc.ox, int64_t{dc.clip.right} - xDest - dc.ox,
+                                     destWidth);
     // DIB coordinates count rows from the bottom for a bottom-up DIB; the
     // picture's top row is the last memory row.
     int copied = 0;
     if (srcWidth == 1 && xSrc == 0 && destHeight == srcHeight && code == 0xCC) {
         // One column stretched across: every row is a fill (vertical gradients).
-        for (int j = 0; j < destHeight; ++j) {
+        for (int j = jFrom; j < jTo; ++j) {
             const int64_t sy = int64_t{ySrc} + j;
             const int64_t dy = int64_t{yDest} + j + dc.oy;
             if (sy < 0 || sy >= rows || dy < dc.clip.top || dy >= dc.clip.bottom) continue;
             ++copied;
             const int64_t memRow = bottomUp ? rows - 1 - sy : sy;
-            raster::Fill(dc, RECT{xDest, static_cast<LONG>(yDest + j), static_cast<LONG>(int64_t{xDest} + destWidth),
+            const int64_t right = std::min<int64_t>(int64_t{xDest} + destWidth, INT32_MAX);
+            raster::Fill(dc, RECT{xDest, static_cast<LONG>(yDest + j), static_cast<LONG>(right),
                                   static_cast<LONG>(yDest + j + 1)},
                          px[memRow * w] & 0x00FFFFFF);
         }
@@ -143,7 +156,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         const int64_t x0 = std::max<int64_t>({int64_t{xDest} + dc.ox, dc.clip.left, int64_t{xDest} + dc.ox - xSrc});
         const int64_t x1 = std::min<int64_t>({int64_t{xDest} + dc.ox + destWidth, dc.clip.right,
                                               int64_t{xDest} + dc.ox - xSrc + w});
-        for (int j = 0; j < destHeight; ++j) {
+        for (int j = jFrom; j < jTo; ++j) {
             const int64_t sy = int64_t{ySrc} + j;
             const int64_t dy = int64_t{yDest} + j + dc.oy;
             if (sy < 0 || sy >= rows || dy < dc.clip.top || dy >= dc.clip.bottom) continue;
@@ -162,14 +175,14 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         }
         return copied;
     }
-    for (int j = 0; j < destHeight; ++j) {
+    for (int j = jFrom; j < jTo; ++j) {
         const int64_t sy = ySrc + (int64_t{j} * srcHeight) / destHeight;  // from the picture's top
         if (sy < 0 || sy >= rows) continue;
         const int64_t memRow = bottomUp ? rows - 1 - sy : sy;
         const int64_t dy = int64_t{yDest} + j + dc.oy;
         if (dy < dc.clip.top || dy >= dc.clip.bottom) continue;
         ++copied;
-        for (int i = 0; i < destWidth; ++i) {
+        for (int i = iFrom; i < iTo; ++i) {
             const int64_t sx = xSrc + (int64_t{i} * srcWidth) / destWidth;
             if (sx < 0 || sx >= w) continue;
             const int64_t dx = int64_t{xDest} + i + dc.ox;
@@ -236,11 +249,22 @@ raster::Mask PolygonMaskByShape(const POINT* points, int count, bool winding) {
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     if (!points || count < 0 || (fillMode != ALTERNATE && fillMode != WINDING)) return 0;
+    if (count >= 3) {
+        int64_t l = points[0].x, t = points[0].y, r = l, b = t;
+        for (int i = 1; i < count; ++i) {
+            l = std::min<int64_t>(l, points[i].x);
+            t = std::min<int64_t>(t, points[i].y);
+            r = std::max<int64_t>(r, points[i].x);
+            b = std::max<int64_t>(b, points[i].y);
+        }
+        if (!raster::MaskFits(l, t, r, b)) return 0;
+    }
     return Add(RegionObj{PolygonMaskByShape(points, count, fillMode == WINDING)});
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    if (!raster::MaskFits(r.left, r.top, r.right, r.bottom)) return 0;
     return Add(RegionObj{raster::RectMask(r)});
 }
 

@@ -245,6 +245,8 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
                   DWORD rop);
 
 // ---- Regions -----------------------------------------------------------------------------
+// A region holds a byte per pixel of its box: one whose box would be larger
+// than 8192 × 8192 pixels is refused (0), as too large a bitmap is.
 // A pixel belongs to a polygon region when its center lies inside the polygon
 // (ALTERNATE: odd crossings; WINDING: non-zero winding); a center exactly on an
 // edge counts when the edge is a left or top one, not a right or bottom one.

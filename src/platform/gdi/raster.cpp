@@ -74,9 +74,15 @@ void Mask::Normalize() {
     *this = std::move(m);
 }
 
+bool MaskFits(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (left >= right || top >= bottom) return true;  // an empty mask holds no bytes
+    const int64_t w = right - left, h = bottom - top;
+    return w <= kMaxMaskPixels && h <= kMaxMaskPixels && w * h <= kMaxMaskPixels;
+}
+
 Mask RectMask(const RECT& r) {
     Mask m;
-    if (r.left >= r.right || r.top >= r.bottom) return m;
+    if (r.left >= r.right || r.top >= r.bottom || !MaskFits(r.left, r.top, r.right, r.bottom)) return m;
     m.box = r;
     m.bits.assign(static_cast<size_t>(r.Width()) * r.Height(), 1);
     return m;
@@ -92,7 +98,8 @@ Mask PolygonMask(const POINT* pts, int count, bool winding) {
         box.top = std::min(box.top, pts[i].y);
         box.bottom = std::max(box.bottom, pts[i].y);
     }
-    if (box.left >= box.right || box.top >= box.bottom) return m;
+    if (box.left >= box.right || box.top >= box.bottom || !MaskFits(box.left, box.top, box.right, box.bottom))
+        return m;
     m.box = box;
     m.bits.assign(static_cast<size_t>(box.Width()) * box.Height(), 0);
 
@@ -141,12 +148,12 @@ Mask PolygonMask(const POINT* pts, int count, bool winding) {
 }
 
 Mask Offset(const Mask& m, int dx, int dy) {
+    if (m.Empty()) return m;
+    const int64_t left = int64_t{m.box.left} + dx, top = int64_t{m.box.top} + dy;
+    const int64_t right = int64_t{m.box.right} + dx, bottom = int64_t{m.box.bottom} + dy;
+    if (left < INT32_MIN || top < INT32_MIN || right > INT32_MAX || bottom > INT32_MAX) return Mask{};
     Mask r = m;
-    if (r.Empty()) return r;
-    r.box.left += dx;
-    r.box.right += dx;
-    r.box.top += dy;
-    r.box.bottom += dy;
+    r.box = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
     return r;
 }
 
@@ -208,12 +215,23 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, uint32_t pixel) {
         Run(c, x0, y0, xMajor ? sMajor : 0, xMajor ? 0 : sMajor, major, pixel);
         return;
     }
-    // Steps outside the clip cannot become visible again along a straight
-    // line once left, but a line can start outside; skipping is cheap enough
-    // for the strip's short lines.
-    for (int64_t i = 0; i < major; ++i) {
-        // Round i*minor/major to nearest, halves back toward the start.
-        const int64_t off = (2 * i * minor + major - 1) / (2 * major);
+    // Only the steps whose major coordinate lies inside the clip can show, so
+    // only those are walked: a line billions of pixels long costs what its
+    // part across the canvas costs.
+    const int64_t m0 = xMajor ? int64_t{x0} + c.ox : int64_t{y0} + c.oy;
+    const int64_t lo = xMajor ? c.clip.left : c.clip.top, hi = xMajor ? c.clip.right : c.clip.bottom;
+    int64_t first = 0, last = major;
+    if (sMajor > 0) {
+        first = std::max<int64_t>(first, lo - m0);
+        last = std::min<int64_t>(last, hi - m0);
+    } else {
+        first = std::max<int64_t>(first, m0 - hi + 1);
+        last = std::min<int64_t>(last, m0 - lo + 1);
+    }
+    for (int64_t i = first; i < last; ++i) {
+        // Round i*minor/major to nearest, halves back toward the start. Both
+        // factors reach 2^32, so the product takes 128 bits.
+        const auto off = static_cast<int64_t>((__int128{2} * i * minor + major - 1) / (2 * major));
         const int64_t px = x0 + (xMajor ? sMajor * i : sMinor * off);
         const int64_t py = y0 + (xMajor ? sMinor * off : sMajor * i);
         if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) continue;
@@ -223,18 +241,23 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, uint32_t pixel) {
 
 void FocusRect(Canvas& c, RECT r) {
     if (r.left >= r.right || r.top >= r.bottom) return;
-    auto invert = [&](int x, int y) {
-        const int dx = x + c.ox, dy = y + c.oy;
-        if (((dx + dy) & 1) != 0 || !c.Visible(dx, dy)) return;
-        c.At(dx, dy) ^= kWhite;
+    // Device coordinates in 64 bits; of each border line only the part
+    // across the clip is walked.
+    const int64_t l = int64_t{r.left} + c.ox, t = int64_t{r.top} + c.oy;
+    const int64_t rt = int64_t{r.right} + c.ox, b = int64_t{r.bottom} + c.oy;
+    auto invert = [&](int64_t dx, int64_t dy) {
+        if (((dx + dy) & 1) != 0) return;
+        if (dx < c.clip.left || dx >= c.clip.right || dy < c.clip.top || dy >= c.clip.bottom) return;
+        if (!c.Visible(static_cast<int>(dx), static_cast<int>(dy))) return;
+        c.At(static_cast<int>(dx), static_cast<int>(dy)) ^= kWhite;
     };
-    for (int x = r.left; x < r.right; ++x) {
-        invert(x, r.top);
-        if (r.bottom - 1 != r.top) invert(x, r.bottom - 1);
+    for (int64_t x = std::max<int64_t>(l, c.clip.left); x < std::min<int64_t>(rt, c.clip.right); ++x) {
+        invert(x, t);
+        if (b - 1 != t) invert(x, b - 1);
     }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        invert(r.left, y);
-        if (r.right - 1 != r.left) invert(r.right - 1, y);
+    for (int64_t y = std::max<int64_t>(t + 1, c.clip.top); y < std::min<int64_t>(b - 1, c.clip.bottom); ++y) {
+        invert(l, y);
+        if (rt - 1 != l) invert(rt - 1, y);
     }
 }
 

@@ -45,10 +45,20 @@ struct Mask {
     void Normalize();
 };
 
+// A mask holds a byte for every pixel of its box, so a box of more pixels
+// than this (8192 × 8192) is never made into one.
+constexpr int64_t kMaxMaskPixels = int64_t{1} << 26;
+// Whether a box, its edges given in 64 bits so that any two 32-bit
+// coordinates can be subtracted, is small enough to be a mask.
+bool MaskFits(int64_t left, int64_t top, int64_t right, int64_t bottom);
+
+// Empty for a box too large to be a mask (see MaskFits).
 Mask RectMask(const RECT& r);
-// Centers inside the polygon; on an edge: left and top edges in, right and bottom out.
+// Centers inside the polygon; on an edge: left and top edges in, right and
+// bottom out. Empty when the points' bounding box is too large to be a mask.
 Mask PolygonMask(const POINT* pts, int count, bool winding);
-// The mask moved by (dx, dy).
+// The mask moved by (dx, dy); empty when the moved box leaves the 32-bit
+// coordinate range (no surface has a pixel there).
 Mask Offset(const Mask& m, int dx, int dy);
 
 // A drawing target: a pixel buffer, the offset from logical to device

@@ -100,8 +100,8 @@ FontCache& CacheOf(HFONT hfont) {
     pango_font_description_set_style(fc->desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     // Negative height: the character height; positive: the whole cell, which
     // is scaled down by the font's own cell-to-em ratio; zero: a normal size.
-    int em = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight == 0 ? 12 : lf.lfHeight;
-    em = std::clamp(em, 1, 2000);
+    const int64_t height = lf.lfHeight;
+    const int em = static_cast<int>(std::clamp<int64_t>(height < 0 ? -height : height == 0 ? 12 : height, 1, 2000));
     fc->em = em;
     pango_font_description_set_absolute_size(fc->desc, em * PANGO_SCALE);
     if (fc->marlett) {
@@ -343,50 +343,62 @@ void Render(raster::Canvas& c, const Laid& laid, int x, int y, const RECT& visib
     }
 }
 
+LONG Saturated(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 int DrawTextUtf8(HDC hdc, const std::string& utf8, RECT* rect, UINT format) {
     DcObj* dc = Get<DcObj>(hdc);
     if (!dc || !rect) return 0;
     Laid laid;
     Prepare(hdc, utf8, format, &laid);
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + laid.width;
-        rect->bottom = rect->top + laid.height;
+        // A rectangle at the edge of the coordinate range ends at that edge.
+        rect->right = Saturated(int64_t{rect->left} + laid.width);
+        rect->bottom = Saturated(int64_t{rect->top} + laid.height);
         return laid.height;
     }
-    int x = rect->left, y = rect->top;
-    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - laid.width) / 2;
-    else if (format & DT_RIGHT) x = rect->right - laid.width;
+    // Placed in 64 bits: a rectangle anywhere in the 32-bit range, of any
+    // width, cannot wrap the text's place around.
+    const int64_t left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
+    int64_t x = left, y = top;
+    if (format & DT_CENTER) x = left + (right - left - laid.width) / 2;
+    else if (format & DT_RIGHT) x = right - laid.width;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - laid.height) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - laid.height;
+        if (format & DT_VCENTER) y = top + (bottom - top - laid.height) / 2;
+        else if (format & DT_BOTTOM) y = bottom - laid.height;
     }
     raster::Canvas c;
     if (!GetCanvas(hdc, &c)) return laid.height;
     // The drawing may touch the text's cell, limited to the rectangle unless
     // DT_NOCLIP; all in device coordinates.
-    RECT cell{x, y, x + laid.width, y + laid.height};
-    RECT area = cell;
+    int64_t areaLeft = x, areaTop = y, areaRight = x + laid.width, areaBottom = y + laid.height;
     if (!(format & DT_NOCLIP)) {
-        area.left = std::max(area.left, rect->left);
-        area.top = std::max(area.top, rect->top);
-        area.right = std::min(area.right, rect->right);
-        area.bottom = std::min(area.bottom, rect->bottom);
+        areaLeft = std::max(areaLeft, left);
+        areaTop = std::max(areaTop, top);
+        areaRight = std::min(areaRight, right);
+        areaBottom = std::min(areaBottom, bottom);
     }
     // Italic overhang may spill a little past the logical width.
-    if (format & DT_NOCLIP) area.right += laid.fc->em / 4;
-    RECT visible{std::max<LONG>(area.left + c.ox, c.clip.left), std::max<LONG>(area.top + c.oy, c.clip.top),
-                 std::min<LONG>(area.right + c.ox, c.clip.right), std::min<LONG>(area.bottom + c.oy, c.clip.bottom)};
-    if (visible.left >= visible.right || visible.top >= visible.bottom) return laid.height;
+    if (format & DT_NOCLIP) areaRight += laid.fc->em / 4;
+    const int64_t visibleLeft = std::max<int64_t>(areaLeft + c.ox, c.clip.left),
+                  visibleTop = std::max<int64_t>(areaTop + c.oy, c.clip.top),
+                  visibleRight = std::min<int64_t>(areaRight + c.ox, c.clip.right),
+                  visibleBottom = std::min<int64_t>(areaBottom + c.oy, c.clip.bottom);
+    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom) return laid.height;
+    const RECT visible{static_cast<LONG>(visibleLeft), static_cast<LONG>(visibleTop),
+                       static_cast<LONG>(visibleRight), static_cast<LONG>(visibleBottom)};
     if (dc->bkMode == OPAQUE) {
         RECT logical{visible.left - c.ox, visible.top - c.oy, visible.right - c.ox, visible.bottom - c.oy};
         raster::Fill(c, logical, raster::PixelFromColorref(dc->bk));
     }
     const uint32_t pixel = raster::PixelFromColorref(dc->text);
+    // Some of the cell is visible, so its corner lies within its own size of
+    // the canvas: well inside 32 bits.
+    const int cellX = static_cast<int>(x), cellY = static_cast<int>(y);
     if (laid.fc->marlett) {
         RECT logical{visible.left - c.ox, visible.top - c.oy, visible.right - c.ox, visible.bottom - c.oy};
-        DrawMarlett(c, laid.text, x, y, laid.fc->em, pixel, &logical);
+        DrawMarlett(c, laid.text, cellX, cellY, laid.fc->em, pixel, &logical);
     } else {
-        Render(c, laid, x, y, visible, pixel);
+        Render(c, laid, cellX, cellY, visible, pixel);
     }
     return laid.height;
 }
@@ -430,15 +442,18 @@ int DrawTextExA(HDC hdc, char* text, int count, RECT* rect, UINT format, DRAWTEX
     if (params && params->cbSize != sizeof(DRAWTEXTPARAMS)) return 0;
     RECT r = rect ? *rect : RECT{};
     if (params && rect) {
-        r.left += params->iLeftMargin;
-        r.right -= params->iRightMargin;
+        // Margins of any size narrow the rectangle up to the edges of the range.
+        r.left = Saturated(int64_t{r.left} + params->iLeftMargin);
+        r.right = Saturated(int64_t{r.right} - params->iRightMargin);
     }
     const std::string s = Utf8FromNarrow(text, count);
     const int h = DrawTextUtf8(hdc, s, rect ? &r : nullptr, format);
     if (rect) {
         if (params) {
-            r.left -= params->iLeftMargin;
-            r.right += params->iRightMargin;
+            // The margins given back: the left edge as it came, the right one
+            // as it came or, measured, after the right margin.
+            r.left = rect->left;
+            r.right = format & DT_CALCRECT ? Saturated(int64_t{r.right} + params->iRightMargin) : rect->right;
             params->uiLengthDrawn = static_cast<UINT>(s.size());
         }
         *rect = r;
