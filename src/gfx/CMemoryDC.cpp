@@ -188,7 +188,10 @@ void CMemoryDC::Font(const std::shared_ptr<StdFont>& oValue) {
         // Pixels per inch × points in fixed point (four decimals), rounded
         // half to even, then divided by -72: a negative height asks for the
         // character height.
-        const int64_t product = int64_t{gdi32::GetDeviceCaps(m_hDC, gdi32::LOGPIXELSY)} * oValue->SizeTenThousandths();
+        int64_t product = 0;
+        if (__builtin_mul_overflow(int64_t{gdi32::GetDeviceCaps(m_hDC, gdi32::LOGPIXELSY)},
+                                   oValue->SizeTenThousandths(), &product))
+            RaiseOverflow();  // far beyond the 32-bit height below as well
         int64_t q = product / 10000, r = product % 10000;
         if (r < 0) { r += 10000; --q; }
         if (r > 5000 || (r == 5000 && (q & 1))) ++q;

@@ -36,6 +36,23 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontHeight,
                          ::testing::Values(HeightCase{9, 12}, HeightCase{10.5, 14}, HeightCase{8.25, 11},
                                            HeightCase{7, 9}, HeightCase{8, 10}));
 
+TEST(Fonts, ASizeTooLargeForAPixelHeightRaisesOverflow) {
+    CMemoryDC dc;
+    dc.Width(10);
+    dc.Height(10);
+    for (int64_t size : {int64_t{1} << 40, INT64_MAX, INT64_MIN, INT64_MAX / 96 + 1}) {
+        auto f = std::make_shared<StdFont>();
+        f->SizeTenThousandths(size);
+        try {
+            dc.Font(f);
+            ADD_FAILURE() << size << ": no error";
+        } catch (const ComponentError& e) {
+            EXPECT_EQ(e.number(), 5000) << size;
+            EXPECT_NE(e.description().find("Overflow"), std::string::npos) << size;
+        }
+    }
+}
+
 TEST(Fonts, DescriptionReadBackCarriesNameWeightAndFlags) {
     CMemoryDC dc;
     dc.Width(10);
