@@ -350,4 +350,32 @@ TEST(Text, AVeryLongLineIsDrawnWhereItIsSeen) {
     EXPECT_GT(middle.Except(kPaper).size(), 200u);
 }
 
+// A single line stays one line whatever breaks it would have: carriage
+// returns, line and paragraph separators (a page's title may hold them)
+// read as spaces, as line feeds do.
+TEST(Text, ASingleLineKeepsEveryLineBreakingCharacterOnTheLine) {
+    MemoryCanvas c(10, 10);
+    HFONT f = MakeFont("Tahoma", -11);
+    HGDIOBJ old = gdi32::SelectObject(c.dc, f);
+    RECT plain{0, 0, 0, 0};
+    const int lineHeight = gdi32::DrawTextW(c.dc, u"A B", -1, &plain, gdi32::DT_CALCRECT | gdi32::DT_SINGLELINE);
+    for (const char16_t* text : {u"A\nB", u"A\rB", u"A\u2028B", u"A\u2029B", u"&A\r\nB"}) {
+        RECT r{0, 0, 0, 0};
+        EXPECT_EQ(gdi32::DrawTextW(c.dc, text, -1, &r, gdi32::DT_CALCRECT | gdi32::DT_SINGLELINE), lineHeight);
+        EXPECT_EQ(r.bottom, lineHeight);
+        SIZE extent;
+        const std::u16string s(text);
+        ASSERT_TRUE(gdi32::GetTextExtentPoint32W(c.dc, s.data(), static_cast<int>(s.size()), &extent));
+        EXPECT_EQ(extent.cy, lineHeight);
+        RECT measured{0, 0, 0, 0};
+        gdi32::DrawTextW(c.dc, s.data(), -1, &measured, gdi32::DT_CALCRECT | gdi32::DT_SINGLELINE | gdi32::DT_NOPREFIX);
+        EXPECT_EQ(extent.cx, measured.right);
+    }
+    // Without DT_SINGLELINE they break the line.
+    RECT two{0, 0, 0, 0};
+    EXPECT_EQ(gdi32::DrawTextW(c.dc, u"A\u2028B", -1, &two, gdi32::DT_CALCRECT), 2 * lineHeight);
+    gdi32::SelectObject(c.dc, old);
+    gdi32::DeleteObject(f);
+}
+
 }  // namespace

@@ -166,20 +166,36 @@ void Prepare(HDC hdc, const std::string& utf8, UINT format, Laid* out) {
     out->lf = &Get<FontObj>(hf)->lf;
     out->fc = &fc;
     out->lineHeight = fc.ascent + fc.descent;
-    std::string& text = out->text;
-    if (format & DT_NOPREFIX) {
-        text = utf8;
-    } else {
-        text.reserve(utf8.size());
+    // One line: every character Pango would start a new line at (line feed,
+    // carriage return, line and paragraph separator) is a space.
+    std::string oneLine;
+    if (format & DT_SINGLELINE) {
+        oneLine.reserve(utf8.size());
         for (size_t i = 0; i < utf8.size(); ++i) {
-            if (utf8[i] == '&' && i + 1 < utf8.size()) {
-                ++i;
-                if (utf8[i] != '&') out->underlineAt = static_cast<int>(text.size());
+            if (utf8[i] == '\n' || utf8[i] == '\r') {
+                oneLine.push_back(' ');
+            } else if (utf8.compare(i, 3, "\xE2\x80\xA8") == 0 || utf8.compare(i, 3, "\xE2\x80\xA9") == 0) {
+                oneLine.push_back(' ');
+                i += 2;
+            } else {
+                oneLine.push_back(utf8[i]);
             }
-            text.push_back(utf8[i]);
         }
     }
-    if (format & DT_SINGLELINE) std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::string& source = format & DT_SINGLELINE ? oneLine : utf8;
+    std::string& text = out->text;
+    if (format & DT_NOPREFIX) {
+        text = source;
+    } else {
+        text.reserve(source.size());
+        for (size_t i = 0; i < source.size(); ++i) {
+            if (source[i] == '&' && i + 1 < source.size()) {
+                ++i;
+                if (source[i] != '&') out->underlineAt = static_cast<int>(text.size());
+            }
+            text.push_back(source[i]);
+        }
+    }
     if (fc.marlett) {
         const int chars = static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
         out->width = chars * fc.em;
