@@ -36,7 +36,7 @@ void xsMDITabs::RaiseTabColor(int32_t t) {
     int32_t color = 0;  // styles 1 and 4 have no colour of their own here: black
     switch (m_lStyle) {
         case 0:
-        case 2: color = static_cast<int32_t>(0x8000000F); break;
+        case 2: color = painters::Sys(COLOR_BTNFACE); break;
         case 3: color = m_aTabColors.at(static_cast<size_t>(m_colTabColor.Item(static_cast<size_t>(t)) - 1)); break;
         default: break;
     }
@@ -67,7 +67,7 @@ void xsMDITabs::SelectTab(HWND hWnd) {
 void xsMDITabs::CloseActiveTab() {
     const HWND active = static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0));
     if (!active) return;
-    const bool many = m_aTabRect.size() > 2;  // more than one entry at the last layout
+    const bool many = m_aTabRect.size() > 1;  // more than one tab at the last layout
     if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, FALSE, 0);
     SendMessageA(active, WM_CLOSE, 0, 0);
     if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, TRUE, 0);
@@ -82,143 +82,185 @@ void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
         case WM_NCUAHDRAWCAPTION:
         case WM_GETICON: DrawTabs(m_hWndClient); return;
         case WM_SYSCOLORCHANGE: SetStyleColors(); return;
-        case WM_SETCURSOR: {
-            if (LOWORD(static_cast<uintptr_t>(lParam)) != 0) return;
-            const UINT mouse = HIWORD(static_cast<uintptr_t>(lParam)) & 0x7FFF;
-            if (mouse == WM_MOUSEMOVE) {
-                const int32_t z = HitTest().first;
-                if (z == m_lHotButton) return;
-                if (m_lHotButton == 0) SetCapture(m_hWndClient);
-                m_lHotButton = z;
-                DrawTabs(m_hWndClient);
-            } else if (mouse == WM_LBUTTONDOWN) {
-                const auto [z, t] = HitTest();
-                if (z > 0) {
-                    if (m_lHotButton == 0) SetCapture(m_hWndClient);
-                    m_lPressedButton = z;
-                    m_lHotButton = z;
-                    DrawTabs(m_hWndClient);
-                } else if (t > 0) {
-                    m_bDragWait = true;
-                    m_lDragTab = t;
-                    GetCursorPos(&m_ptDragStart);
-                    SetCapture(m_hWndClient);
-                    SelectTab(m_colTabs.Item(static_cast<size_t>(t)));
-                }
-            } else if (mouse == WM_LBUTTONUP || mouse == WM_RBUTTONUP) {
-                if (m_lDragTab != 0) return;
-                int16_t button = mouse == WM_LBUTTONUP ? 1 : 2;
-                POINT c = CursorInClient();
-                int32_t x = c.x, y = c.y;
-                if (button == 2) {
-                    const int32_t t = HitTest().second;
-                    if (t > 0) {
-                        HWND tab = m_colTabs.Item(static_cast<size_t>(t));
-                        ActivateTab(tab);
-                        RaiseTabClick(tab, button, x, y);
-                        RaiseTabColor(t);
-                        return;
-                    }
-                }
-                RaiseTabBarClick(button, x, y);
-            }
-            return;
-        }
-        case WM_MOUSEMOVE: {
-            // A page closed while its tab is held leaves the drag without a tab.
-            if (m_lDragTab > 0 && static_cast<size_t>(m_lDragTab) < m_aTabRect.size() &&
-                static_cast<size_t>(m_lDragTab) <= m_colTabs.Count()) {
-                const int32_t t = HitTest().second;
-                POINT p{};
-                GetCursorPos(&p);
-                if (m_bDragWait) {
-                    if (t == m_lDragTab) {
-                        m_bDragWait = false;
-                    } else {
-                        const RECT& r = m_aTabRect.at(static_cast<size_t>(m_lDragTab));
-                        const double w = r.right - r.left;
-                        if (std::abs(static_cast<double>(p.x - m_ptDragStart.x)) <= w / 2) return;
-                        m_bDragWait = false;
-                    }
-                }
-                POINT c = p;
-                ScreenToClient(m_hWndClient, &c);
-                const int32_t px = c.x + m_lScrollX, py = c.y + m_lStripHeight;
-                const size_t n = m_colTabs.Count();
-                int32_t target = 0;
-                if (n > 0 && m_aTabRect.size() > n && m_aTabRect[1].top < py && py < m_aTabRect[1].bottom) {
-                    if (m_aTabRect[1].left - 3 < px && px < m_aTabRect[1].left) target = 1;
-                    else if (m_aTabRect[n].right < px && px < m_aTabRect[n].right + 3) target = static_cast<int32_t>(n);
-                    else
-                        for (size_t i = 1; i <= n; ++i)
-                            if (m_aTabRect[i].left <= px && px <= m_aTabRect[i].right) {
-                                target = static_cast<int32_t>(i);
-                                break;
-                            }
-                }
-                if (target != 0 && target != m_lDragTab) MoveTab(m_lDragTab, target);
-            }
-            if (m_lHotButton >= 1) {
-                const int32_t z = HitTest().first;
-                if (z == m_lHotButton) return;
-                if (z == 0 && m_lPressedButton == 0) ReleaseCapture();
-                m_lHotButton = z;
-                DrawTabs(m_hWndClient);
-            }
-            return;
-        }
-        case WM_LBUTTONDOWN: {
-            const int32_t z = HitTest().first;
-            if (z < 1) return;
-            SetCapture(m_hWndClient);
-            m_lPressedButton = z;
-            m_lHotButton = z;
-            // A scroll step repaints by itself; otherwise the pressed button is drawn.
-            if (z == 1 && CanScrollLeft()) {
-                ScrollLeft();
-                m_oTimer->Enabled(true);
-            } else if (z == 2 && CanScrollRight()) {
-                ScrollRight();
-                m_oTimer->Enabled(true);
-            } else {
-                DrawTabs(m_hWndClient);
-            }
-            return;
-        }
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP: {
-            m_oTimer->Enabled(false);
-            if (m_lDragTab > 0) {
-                const int32_t t = HitTest().second;
-                // The pressed tab's page may have closed meanwhile.
-                if (static_cast<size_t>(m_lDragTab) <= m_colTabs.Count())
-                    ActivateTab(m_colTabs.Item(static_cast<size_t>(m_lDragTab)));
-                ReleaseCapture();
-                const int16_t button = uMsg == WM_LBUTTONUP ? 1 : 2;
-                if (t > 0) {
-                    const POINT c = CursorInClient();
-                    RaiseTabClick(m_colTabs.Item(static_cast<size_t>(t)), button, c.x, c.y);
-                    RaiseTabColor(t);
-                }
-                m_lDragTab = 0;
-            }
-            if (m_lPressedButton >= 1) {
-                ReleaseCapture();
-                m_lPressedButton = 0;
-                m_lHotButton = 0;
-                const int32_t z = HitTest().first;
-                if (z == 3) CloseActiveTab();
-                ReleaseCapture();
-                DrawTabs(m_hWndClient);
-            }
-            return;
-        }
+        case WM_SETCURSOR: OnSetCursor(lParam); return;
+        case WM_MOUSEMOVE: OnMouseMove(); return;
+        case WM_LBUTTONDOWN: OnButtonDown(); return;
+        case WM_LBUTTONUP: OnButtonUp(1); return;
+        case WM_RBUTTONUP: OnButtonUp(2); return;
+        case WM_CAPTURECHANGED: OnCaptureChanged(static_cast<HWND>(lParam)); return;
         default: return;
     }
 }
 
+// WM_SETCURSOR reaches the client before the mouse message it announces,
+// while the pointer is over the band (its non-client part): the band's own
+// hover, press and release.
+void xsMDITabs::OnSetCursor(LPARAM lParam) {
+    if (LOWORD(static_cast<uintptr_t>(lParam)) != 0) return;
+    const UINT mouse = HIWORD(static_cast<uintptr_t>(lParam)) & 0x7FFF;
+    if (mouse == WM_MOUSEMOVE) Hover();
+    else if (mouse == WM_LBUTTONDOWN) PressInBand();
+    else if (mouse == WM_LBUTTONUP) ReleaseInBand(1);
+    else if (mouse == WM_RBUTTONUP) ReleaseInBand(2);
+}
+
+void xsMDITabs::TakeCapture() { SetCapture(m_hWndClient); }
+
+void xsMDITabs::GiveBackCapture() {
+    m_bReleasingCapture = true;
+    ReleaseCapture();
+    m_bReleasingCapture = false;
+}
+
+// A button turns hot under the pointer; the strip holds the pointer while
+// one is, so that it sees the pointer leave.
+void xsMDITabs::Hover() {
+    const int32_t button = HitTest().Button();
+    if (button == m_lHotButton) return;
+    if (m_lHotButton == kNoButton) TakeCapture();
+    m_lHotButton = button;
+    DrawTabs(m_hWndClient);
+}
+
+// A press on a button shows it pressed; a press on a tab activates its page
+// and may start a drag.
+void xsMDITabs::PressInBand() {
+    const strip_layout::StripHit hit = HitTest();
+    if (hit.Button() != kNoButton) {
+        if (m_lHotButton == kNoButton) TakeCapture();
+        m_lPressedButton = hit.Button();
+        m_lHotButton = hit.Button();
+        DrawTabs(m_hWndClient);
+    } else if (hit.zone == strip_layout::StripZone::Tab) {
+        m_bDragWait = true;
+        m_lDragTab = hit.tab;
+        GetCursorPos(&m_ptDragStart);
+        TakeCapture();
+        SelectTab(m_colTabs.Item(static_cast<size_t>(hit.tab)));
+    }
+}
+
+// A release over the band outside a drag: a right click on a tab activates
+// it and reports the tab, anything else reports the bar.
+void xsMDITabs::ReleaseInBand(int16_t button) {
+    if (m_lDragTab != 0) return;
+    const POINT c = CursorInClient();
+    if (button == 2) {
+        const strip_layout::StripHit hit = HitTest();
+        if (hit.zone == strip_layout::StripZone::Tab) {
+            const HWND tab = m_colTabs.Item(static_cast<size_t>(hit.tab));
+            ActivateTab(tab);
+            RaiseTabClick(tab, button, c.x, c.y);
+            RaiseTabColor(hit.tab);
+            return;
+        }
+    }
+    RaiseTabBarClick(button, c.x, c.y);
+}
+
+void xsMDITabs::OnMouseMove() {
+    // A page closed while its tab is held leaves the drag without a tab.
+    if (m_lDragTab > 0 && static_cast<size_t>(m_lDragTab) <= m_aTabRect.size() &&
+        static_cast<size_t>(m_lDragTab) <= m_colTabs.Count())
+        DragStep();
+    if (m_lHotButton >= 1) {
+        const int32_t button = HitTest().Button();
+        if (button == m_lHotButton) return;
+        if (button == kNoButton && m_lPressedButton == kNoButton) GiveBackCapture();
+        m_lHotButton = button;
+        DrawTabs(m_hWndClient);
+    }
+}
+
+// The held tab moves to the tab under the pointer, once the pointer has left
+// it or crossed half its width since the last move.
+void xsMDITabs::DragStep() {
+    const int32_t under = HitTest().tab;
+    POINT p{};
+    GetCursorPos(&p);
+    if (m_bDragWait) {
+        if (under == m_lDragTab) {
+            m_bDragWait = false;
+        } else {
+            const RECT& r = m_aTabRect.at(static_cast<size_t>(m_lDragTab - 1));
+            const double w = r.right - r.left;
+            if (std::abs(static_cast<double>(p.x - m_ptDragStart.x)) <= w / 2) return;
+            m_bDragWait = false;
+        }
+    }
+    ScreenToClient(m_hWndClient, &p);
+    const int32_t target = strip_layout::DragTarget(LaidOutTabs(), m_lScrollX, m_lStripHeight, p);
+    if (target != 0 && target != m_lDragTab) MoveTab(m_lDragTab, target);
+}
+
+// A press on an arrow that can scroll scrolls one step and starts the
+// repeat; any other button is drawn pressed.
+void xsMDITabs::OnButtonDown() {
+    const int32_t button = HitTest().Button();
+    if (button == kNoButton) return;
+    TakeCapture();
+    m_lPressedButton = button;
+    m_lHotButton = button;
+    if (button == kScrollLeftButton && CanScrollLeft()) {
+        ScrollLeft();
+        m_oTimer->Enabled(true);
+    } else if (button == kScrollRightButton && CanScrollRight()) {
+        ScrollRight();
+        m_oTimer->Enabled(true);
+    } else {
+        DrawTabs(m_hWndClient);
+    }
+}
+
+void xsMDITabs::OnButtonUp(int16_t button) {
+    m_oTimer->Enabled(false);
+    if (m_lDragTab > 0) EndDrag(button);
+    if (m_lPressedButton >= 1) ReleaseButton();
+}
+
+// The end of a press on a tab: its page is active, and the tab under the
+// pointer is reported.
+void xsMDITabs::EndDrag(int16_t button) {
+    const int32_t under = HitTest().tab;
+    // The pressed tab's page may have closed meanwhile.
+    if (static_cast<size_t>(m_lDragTab) <= m_colTabs.Count())
+        ActivateTab(m_colTabs.Item(static_cast<size_t>(m_lDragTab)));
+    GiveBackCapture();
+    if (under > 0) {
+        const POINT c = CursorInClient();
+        RaiseTabClick(m_colTabs.Item(static_cast<size_t>(under)), button, c.x, c.y);
+        RaiseTabColor(under);
+    }
+    m_lDragTab = 0;
+}
+
+// The end of a press on a button: the close button closes the active page
+// when the pointer is still on it.
+void xsMDITabs::ReleaseButton() {
+    GiveBackCapture();
+    m_lPressedButton = kNoButton;
+    m_lHotButton = kNoButton;
+    if (HitTest().Button() == kCloseButton) CloseActiveTab();
+    DrawTabs(m_hWndClient);
+}
+
+// Another window took the pointer (a dialog, a grab of the toolkit): no
+// button stays hot or pressed, no arrow keeps scrolling, no tab stays held.
+void xsMDITabs::OnCaptureChanged(HWND newOwner) {
+    if (m_bReleasingCapture || newOwner == m_hWndClient) return;
+    if (m_lHotButton == kNoButton && m_lPressedButton == kNoButton && m_lDragTab == 0) return;
+    m_oTimer->Enabled(false);
+    m_lHotButton = kNoButton;
+    m_lPressedButton = kNoButton;
+    m_lDragTab = 0;
+    m_bDragWait = false;
+    DrawTabs(m_hWndClient);
+}
+
 void xsMDITabs::m_oTimer_Timer() {
     // Each step repaints once (the scroll itself repaints).
-    if (CanScrollLeft() && m_lHotButton == 1) ScrollLeft();
-    else if (CanScrollRight() && m_lHotButton == 2) ScrollRight();
+    if (CanScrollLeft() && m_lHotButton == kScrollLeftButton) ScrollLeft();
+    else if (CanScrollRight() && m_lHotButton == kScrollRightButton) ScrollRight();
 }
+
+bool xsMDITabs::ScrollRepeating() const { return m_oTimer && m_oTimer->Enabled(); }

@@ -1,5 +1,6 @@
 // The strip's own list of page windows, kept in the user's order, and what
-// works on it without drawing: moving, scrolling and hit testing.
+// works on it without drawing: moving, scrolling and hit testing, by the
+// plain functions of the layout over the rectangles the last pass left.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,11 +10,13 @@
 #include "platform/gdi/gdi32.h"
 #include "platform/gdi/graphemes.h"
 #include "platform/user32.h"
+#include "tabstrip/painters/row.h"
+#include "tabstrip/strip_layout.h"
 #include "tabstrip/xsMDITabs.h"
 
 using namespace user32;
 
-namespace modSystem {
+namespace tab_list {
 
 BOOL EnumMDIChildProc(HWND hWnd, LPARAM control) {
     auto* tabs = reinterpret_cast<xsMDITabs*>(control);
@@ -36,7 +39,7 @@ std::u16string GetTabCaption(HWND hWnd) {
     return s;
 }
 
-}  // namespace modSystem
+}  // namespace tab_list
 
 std::string xsMDITabs::KeyOf(HWND hWnd) { return std::to_string(static_cast<int32_t>(hWnd)) + "H"; }
 
@@ -47,7 +50,7 @@ void xsMDITabs::AddFoundWindow(HWND hWnd) { m_colFound.Add(KeyOf(hWnd), hWnd); }
 
 void xsMDITabs::RefreshTabList() {
     m_colFound.Clear();
-    EnumChildWindows(m_hWndClient, &modSystem::EnumMDIChildProc, reinterpret_cast<LPARAM>(this));
+    EnumChildWindows(m_hWndClient, &tab_list::EnumMDIChildProc, reinterpret_cast<LPARAM>(this));
     // Every pass runs this: the keys are looked up in sorted views rather
     // than by walking the lists once per window.
     auto sortedKeys = [](auto& list) {
@@ -81,25 +84,9 @@ void xsMDITabs::RefreshTabList() {
 }
 
 std::shared_ptr<oleaut::Picture> xsMDITabs::GetTabIcon(HWND hWnd) {
-    if (m_oStripDC) {
-        HICON h = static_cast<HICON>(SendMessageA(hWnd, WM_GETICON, ICON_SMALL, 0));
-        if (h) {
-            // The window keeps its own icon: the picture wraps a copy.
-            HICON copy = static_cast<HICON>(gdi32::CopyImage(h, gdi32::IMAGE_ICON, 0, 0, 0));
-            if (copy) {
-                if (auto p = m_oStripDC->IconToPicture(copy)) return p;
-            }
-        }
-        h = static_cast<HICON>(SendMessageA(hWnd, WM_GETICON, ICON_BIG, 0));
-        if (h) {
-            HICON small = static_cast<HICON>(
-                gdi32::CopyImage(h, gdi32::IMAGE_ICON, 16, 16, gdi32::LR_COPYFROMRESOURCE));
-            if (small) {
-                if (auto p = m_oStripDC->IconToPicture(small)) return p;
-            }
-        }
-    }
-    return picDefault;
+    if (!m_oStripDC) return picDefault;
+    return painters::TabIcon(*m_oStripDC, static_cast<HICON>(SendMessageA(hWnd, WM_GETICON, ICON_SMALL, 0)),
+                             static_cast<HICON>(SendMessageA(hWnd, WM_GETICON, ICON_BIG, 0)), picDefault);
 }
 
 void xsMDITabs::MoveTab(int32_t from, int32_t to) {
@@ -107,62 +94,47 @@ void xsMDITabs::MoveTab(int32_t from, int32_t to) {
     if (from == to || from < 1 || to < 1 || from > n || to > n) return;
     KeyedList<HWND> tabs;
     KeyedList<int32_t> colors;
-    auto add = [&](int32_t i) {
-        tabs.Add(m_colTabs.Key(i), m_colTabs.Item(i));
-        colors.Add(m_colTabColor.Key(i), m_colTabColor.Item(i));
-    };
-    auto addMoved = [&] {
-        add(from);
-        m_lDragTab = static_cast<int32_t>(tabs.Count());
-    };
-    if (to < from) {
-        for (int32_t i = 1; i <= to - 1; ++i) add(i);
-        addMoved();
-        for (int32_t i = to; i <= n; ++i)
-            if (i != from) add(i);
-    } else {
-        for (int32_t i = 1; i <= to; ++i)
-            if (i != from) add(i);
-        addMoved();
-        for (int32_t i = to + 1; i <= n; ++i) add(i);
+    for (int32_t i : strip_layout::MovedOrder(n, from, to)) {
+        tabs.Add(m_colTabs.Key(static_cast<size_t>(i)), m_colTabs.Item(static_cast<size_t>(i)));
+        colors.Add(m_colTabColor.Key(static_cast<size_t>(i)), m_colTabColor.Item(static_cast<size_t>(i)));
     }
     m_colTabs = std::move(tabs);
     m_colTabColor = std::move(colors);
+    m_lDragTab = to;
     DrawTabs(m_hWndClient);
     m_bDragWait = true;
     GetCursorPos(&m_ptDragStart);
 }
 
-bool xsMDITabs::CanScrollLeft() const { return m_lScrollX > 0; }
-
-bool xsMDITabs::CanScrollRight() const {
+std::span<const RECT> xsMDITabs::LaidOutTabs() const {
     const size_t n = m_colTabs.Count();
-    if (n == 0 || m_aTabRect.size() <= n) return false;
-    return m_aTabRect[n].right - m_lScrollX + 1 > m_rcScrollLeft.left;
+    if (m_aTabRect.size() < n) return {};
+    return std::span<const RECT>(m_aTabRect).first(n);
 }
 
+bool xsMDITabs::CanScrollLeft() const { return strip_layout::CanScrollLeft(m_lScrollX); }
+
+bool xsMDITabs::CanScrollRight() const {
+    return strip_layout::CanScrollRight(LaidOutTabs(), m_lScrollX, m_rcScrollLeft);
+}
+
+// Each step repaints once.
 void xsMDITabs::ScrollLeft() {
-    m_lScrollX -= 33;
-    if (m_lScrollX < 0) m_lScrollX = 0;
+    m_lScrollX = strip_layout::ScrollLeftStep(m_lScrollX);
     DrawTabs(m_hWndClient);
 }
 
 void xsMDITabs::ScrollRight() {
-    m_lScrollX += 33;
-    ClampScroll();
-    if (m_lScrollX < 0) m_lScrollX = 0;
+    RECT wr{};
+    GetWindowRect(m_hWndClient, &wr);
+    m_lScrollX = strip_layout::ScrollRightStep(LaidOutTabs(), m_lScrollX, wr.right - wr.left);
     DrawTabs(m_hWndClient);
 }
 
 void xsMDITabs::ClampScroll() {
-    const size_t n = m_colTabs.Count();
-    if (n == 0 || m_aTabRect.size() <= n) return;
     RECT wr{};
     GetWindowRect(m_hWndClient, &wr);
-    const int32_t limit = (wr.right - wr.left) - 49;
-    const int32_t last = m_aTabRect[n].right;
-    if (last < limit) m_lScrollX = 0;
-    else if (last > limit && last - m_lScrollX < limit) m_lScrollX = last - limit;
+    m_lScrollX = strip_layout::ClampScroll(LaidOutTabs(), m_lScrollX, wr.right - wr.left);
 }
 
 POINT xsMDITabs::CursorInClient() const {
@@ -172,19 +144,7 @@ POINT xsMDITabs::CursorInClient() const {
     return p;
 }
 
-std::pair<int32_t, int32_t> xsMDITabs::HitTest() const {
-    const POINT c = CursorInClient();
-    int32_t px = c.x + 2;
-    const int32_t py = c.y + m_lStripHeight;
-    auto inside = [&](const RECT& r, int32_t x) {
-        return r.left <= x && x <= r.right && r.top <= py && py <= r.bottom;
-    };
-    if (inside(m_rcClose, px)) return {3, -1};
-    if (inside(m_rcScrollRight, px)) return {CanScrollRight() ? 2 : 0, -1};
-    if (inside(m_rcScrollLeft, px)) return {CanScrollLeft() ? 1 : 0, -1};
-    px += m_lScrollX;
-    const size_t n = std::min(m_colTabs.Count(), m_aTabRect.empty() ? 0 : m_aTabRect.size() - 1);
-    for (size_t i = 1; i <= n; ++i)
-        if (inside(m_aTabRect[i], px)) return {0, static_cast<int32_t>(i)};
-    return {0, 0};
+strip_layout::StripHit xsMDITabs::HitTest() const {
+    const StripButtons buttons{m_rcClose, m_rcScrollRight, m_rcScrollLeft, m_lButtonsWidth};
+    return strip_layout::HitTest(LaidOutTabs(), buttons, m_lScrollX, m_lStripHeight, CursorInClient());
 }

@@ -2,7 +2,6 @@
 
 #include "platform/gdi/gdi32.h"
 #include "platform/user32.h"
-#include "tabstrip/painters/painters.h"
 
 using namespace user32;
 
@@ -155,7 +154,7 @@ void xsMDITabs::Attach() {
     m_oClientSubclass->Subclass(m_hWndClient, self, true, true);
     m_oClientSubclass->AddBeforeMsgs({WM_NCCALCSIZE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED});
     m_oClientSubclass->AddAfterMsgs({WM_MDIACTIVATE, WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN,
-                                     WM_LBUTTONUP, WM_RBUTTONUP, WM_SYSCOLORCHANGE});
+                                     WM_LBUTTONUP, WM_RBUTTONUP, WM_SYSCOLORCHANGE, WM_CAPTURECHANGED});
     m_oFrameSubclass->Subclass(GetParent(m_hWndClient), self, true, true);
     m_oFrameSubclass->AddAfterMsgs({WM_NCPAINT, WM_NCUAHDRAWCAPTION, WM_GETICON});
     m_oFrameSubclass->AddBeforeMsgs({WM_ACTIVATE});
@@ -180,46 +179,34 @@ void xsMDITabs::Terminate() {
         SetWindowLongA(client, GWL_EXSTYLE, GetWindowLongA(client, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
 }
 
-void xsMDITabs::DrawTabs(HWND hWnd) {
-    if (!m_hWndClient || !m_oStripDC) return;
-    switch (m_lStyle) {
-        case 0:
-        case 1: painters::DrawTabsStyle01(*this, hWnd); break;
-        case 2: painters::DrawTabsStyle2(*this, hWnd); break;
-        case 3: painters::DrawTabsStyle3(*this, hWnd); break;
-        case 4: painters::DrawTabsStyle4(*this, hWnd); break;
-        default: break;
-    }
-}
-
 void xsMDITabs::SetStyleColors() {
     if (!m_oStripDC) return;
-    constexpr int32_t sys = static_cast<int32_t>(0x80000000);
+    using painters::Sys;
     switch (m_lStyle) {
         case 0:
         case 1:
-            m_lColorBack = m_oStripDC->ShiftColor(sys | 15, 18);
-            m_lColorActiveTab = sys | 15;
-            m_lColorActiveText = sys | 8;
-            m_lColorInactiveText = m_oStripDC->AlphaBlend(sys | 8, sys | 16, 100);
-            m_lColorLight = sys | 20;
-            m_lColorFrameOuter = sys | 16;
-            m_lColorFrameInner = sys | 16;
-            m_lColorFrameMiddle = sys | 15;
-            m_lColorGlyph = sys | 21;
-            m_lColorButtonLight = sys | 22;
-            m_lColorButtonDark = sys | 8;
-            m_lColorSeparator = sys | 16;
+            m_lColorBack = m_oStripDC->ShiftColor(Sys(COLOR_BTNFACE), 18);
+            m_lColorActiveTab = Sys(COLOR_BTNFACE);
+            m_lColorActiveText = Sys(COLOR_WINDOWTEXT);
+            m_lColorInactiveText = m_oStripDC->AlphaBlend(Sys(COLOR_WINDOWTEXT), Sys(COLOR_BTNSHADOW), 100);
+            m_lColorLight = Sys(COLOR_BTNHIGHLIGHT);
+            m_lColorFrameOuter = Sys(COLOR_BTNSHADOW);
+            m_lColorFrameInner = Sys(COLOR_BTNSHADOW);
+            m_lColorFrameMiddle = Sys(COLOR_BTNFACE);
+            m_lColorGlyph = Sys(COLOR_3DDKSHADOW);
+            m_lColorButtonLight = Sys(COLOR_3DLIGHT);
+            m_lColorButtonDark = Sys(COLOR_WINDOWTEXT);
+            m_lColorSeparator = Sys(COLOR_BTNSHADOW);
             break;
         case 2:
-            m_lColorBack = sys | 15;
-            m_lColorActiveTab = sys | 15;
-            m_lColorGlyph = sys | 8;
-            m_lColorButtonLight = sys | 20;
-            m_lColorButtonDark = sys | 16;
-            m_lColorSeparator = sys | 16;
+            m_lColorBack = Sys(COLOR_BTNFACE);
+            m_lColorActiveTab = Sys(COLOR_BTNFACE);
+            m_lColorGlyph = Sys(COLOR_WINDOWTEXT);
+            m_lColorButtonLight = Sys(COLOR_BTNHIGHLIGHT);
+            m_lColorButtonDark = Sys(COLOR_BTNSHADOW);
+            m_lColorSeparator = Sys(COLOR_BTNSHADOW);
             break;
-        case 3: m_lColorSeparator = sys | 16; break;
+        case 3: m_lColorSeparator = Sys(COLOR_BTNSHADOW); break;
         default: break;
     }
 }

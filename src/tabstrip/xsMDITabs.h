@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "gfx/StdFont.h"
 #include "platform/control_host.h"
 #include "tabstrip/keyed_list.h"
+#include "tabstrip/painters/look.h"
+#include "tabstrip/painters/row.h"
+#include "tabstrip/strip_layout.h"
+#include "tabstrip/strip_state.h"
 #include "winsvc/CEasySubclass_v1.h"
 #include "winsvc/CTimer.h"
 #include "winsvc/ISubclassingSink.h"
@@ -55,6 +60,8 @@ public:
     void Terminate();
 
     // ---- Operations of the strip ----
+    // The MDI client the strip draws on, 0 while it is not attached.
+    HWND Client() const { return m_hWndClient; }
     void DrawTabs(HWND hWnd);
     // The keyboard's way to what the mouse does: the page windows in tab
     // order, activating a page as a press on its tab does, and closing the
@@ -69,103 +76,143 @@ public:
     static bool KeyExists(const KeyedList<int32_t>& list, const std::string& key);
     static std::string KeyOf(HWND hWnd);
     std::shared_ptr<oleaut::Picture> GetTabIcon(HWND hWnd);
+    // Moves tab `from` to place `to` (1..n) and waits, as a drag does, for
+    // the pointer to cross the moved tab's half width before the next move.
     void MoveTab(int32_t from, int32_t to);
     bool CanScrollLeft() const;
     bool CanScrollRight() const;
     void ScrollLeft();
     void ScrollRight();
     void ClampScroll();
-    // Zone 0..3 and tab index (0 none, -1 a button) under the cursor.
-    std::pair<int32_t, int32_t> HitTest() const;
+    // What the cursor is over.
+    strip_layout::StripHit HitTest() const;
 
-    // Raise an event to its handler and to the host. ColorChanged passes the
-    // colour itself, so that the paint pass can hand over the slot or the
-    // palette entry it reports.
-    void RaiseColorChanged(int32_t& NewColor);
-    void RaiseTabClick(HWND TabHwnd, int16_t Button, int32_t x, int32_t y);
-    void RaiseTabBarClick(int16_t Button, int32_t x, int32_t y);
+    // The strip as a paint pass would see it now: properties, colours, the
+    // tabs with their captions and the rectangles the last pass left, the
+    // scroll offset, the buttons and the pointer.
+    StripState State() const;
+    // Whether a held scroll arrow is repeating.
+    bool ScrollRepeating() const;
+    // Off, every pass draws the tab row and the frame lines whatever is
+    // already drawn: a strip that does is what the memo's tests compare with.
+    void PaintMemo(bool on) { m_bPaintMemo = on; }
+    // The surface that holds the whole tab row, null while not attached.
+    const CMemoryDC* TabRowSurface() const { return m_oTabDC.get(); }
 
     // ISubclassingSink
     void After(LRESULT& lReturn, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void Before(bool& bHandled, LRESULT& lReturn, HWND& hWnd, UINT& uMsg, WPARAM& wParam,
                 LPARAM& lParam) override;
 
-    // ---- State (read by the painters and the tests) ----
-    int32_t m_lStyle = 0;
-    std::shared_ptr<StdFont> m_oFont;
-    bool m_bShowFocusRect = false;
-    bool m_bDrawIcons = true;
-
-    HWND m_hWndClient = 0;
-    std::unique_ptr<CEasySubclass_v1> m_oClientSubclass;
-    std::unique_ptr<CEasySubclass_v1> m_oFrameSubclass;
-    bool m_bFrameActive = false;
-    int32_t m_lStripHeight = 25;
-
-    std::unique_ptr<CMemoryDC> m_oStripDC;
-    std::unique_ptr<CMemoryDC> m_oTabDC;
-    std::u16string m_sCaption;
-    std::shared_ptr<CTimer> m_oTimer;
-
-    KeyedList<HWND> m_colTabs;
-    KeyedList<int32_t> m_colTabColor;
-    KeyedList<HWND> m_colFound;
-    int32_t m_lLastColor = 0;
-    std::array<int32_t, 8> m_aTabColors{};
-
-    std::vector<RECT> m_aTabRect;  // index 0 unused: tabs are 1..n
-    RECT m_rcClose{}, m_rcScrollRight{}, m_rcScrollLeft{};
-    int32_t m_lButtonsWidth = 0;
-    int32_t m_lScrollX = 0;
-    HWND m_hWndLastActive = 0;
-
-    int32_t m_lHotButton = 0;
-    int32_t m_lPressedButton = 0;
-    int32_t m_lDragTab = 0;
-    bool m_bDragWait = false;
-    POINT m_ptDragStart{};
-
-    int32_t m_lColorBack = 0, m_lColorActiveTab = 0, m_lColorActiveText = 0,
-            m_lColorInactiveText = 0, m_lColorLight = 0, m_lColorFrameOuter = 0,
-            m_lColorFrameInner = 0, m_lColorFrameMiddle = 0, m_lColorGlyph = 0,
-            m_lColorButtonLight = 0, m_lColorButtonDark = 0, m_lColorSeparator = 0;
-
-    // The row the tab surface holds: its key, and the rectangles and last
-    // caption the pass that drew it left behind.
-    struct TabRowMemo {
-        std::string key;
-        std::vector<RECT> rects;
-        std::u16string caption;
-    } m_tabRowMemo;
-    // The frame lines' key as the last pass left the client window: while
-    // nothing else draws on it, the lines are still there.
-    std::string m_frameMemo;
-    // Every pass draws the tab row and the frame lines, whatever the keys
-    // say: a strip that does is what the memo's tests compare against.
-    bool m_bNoPaintMemo = false;
-
-    // Caption sizes measured by the paint pass, by font description and text.
-    std::unordered_map<std::string, std::pair<int32_t, int32_t>> m_captionSizes;
-
-    // The default tab icon, a 15 × 13 document glyph.
-    std::shared_ptr<oleaut::Picture> picDefault;
     const host::ControlHost& Host() const { return host_; }
 
 private:
     explicit xsMDITabs(host::ControlHost host);
     void Attach();
     void m_oTimer_Timer();
+
+    // Raise an event to its handler and to the host. ColorChanged passes the
+    // colour slot itself, which the handler may change.
+    void RaiseColorChanged(int32_t& NewColor);
+    void RaiseTabClick(HWND TabHwnd, int16_t Button, int32_t x, int32_t y);
+    void RaiseTabBarClick(int16_t Button, int32_t x, int32_t y);
     // ColorChanged after a click on tab t, with the colour of the tab color rule.
     void RaiseTabColor(int32_t t);
+
+    // The paint pass, step by step.
+    StripState StateOf(HWND hWnd) const;
+    StripColors Colors() const;
+    void PaintClientFrame(painters::LookContext& ctx, painters::StyleLook& look, HWND hWnd);
+    void LayOutTabs(StripState& s, const painters::StyleLook& look);
+    void ScrollActiveIntoView(StripState& s, const painters::StyleLook& look);
+    void PaintTabRow(painters::LookContext& ctx, painters::StyleLook& look, StripState& s);
+    void PaintButtons(painters::LookContext& ctx, painters::StyleLook& look);
+    // The rectangles of the tabs as laid out; none while the list has tabs
+    // that no pass has laid out yet.
+    std::span<const RECT> LaidOutTabs() const;
+
+    // The mouse, piece by piece.
+    void OnSetCursor(LPARAM lParam);
+    void Hover();
+    void PressInBand();
+    void ReleaseInBand(int16_t button);
+    void OnMouseMove();
+    void DragStep();
+    void OnButtonDown();
+    void OnButtonUp(int16_t button);
+    void EndDrag(int16_t button);
+    void ReleaseButton();
+    void OnCaptureChanged(HWND newOwner);
+    void TakeCapture();
+    void GiveBackCapture();
     void ActivateTab(HWND hWnd);
     POINT CursorInClient() const;
 
     host::ControlHost host_;
     std::shared_ptr<StdFont> ownFont_;
+
+    // Properties.
+    int32_t m_lStyle = 0;
+    std::shared_ptr<StdFont> m_oFont;
+    bool m_bShowFocusRect = false;
+    bool m_bDrawIcons = true;
+
+    // Where the strip lives and what it draws with.
+    HWND m_hWndClient = 0;
+    std::unique_ptr<CEasySubclass_v1> m_oClientSubclass;
+    std::unique_ptr<CEasySubclass_v1> m_oFrameSubclass;
+    bool m_bFrameActive = false;
+    int32_t m_lStripHeight = 25;
+    std::unique_ptr<CMemoryDC> m_oStripDC;
+    std::unique_ptr<CMemoryDC> m_oTabDC;
+    std::shared_ptr<CTimer> m_oTimer;
+    // The default tab icon, a 15 x 13 document glyph.
+    std::shared_ptr<oleaut::Picture> picDefault;
+
+    // The tabs in the user's order, their palette numbers, and the windows
+    // the last enumeration found.
+    KeyedList<HWND> m_colTabs;
+    KeyedList<int32_t> m_colTabColor;
+    KeyedList<HWND> m_colFound;
+    int32_t m_lLastColor = 0;
+    std::array<int32_t, 8> m_aTabColors{};
+
+    // What the last pass left: the tabs' rectangles (tab n at n - 1), the
+    // buttons, the scroll offset and the page it last saw active.
+    std::vector<RECT> m_aTabRect;
+    RECT m_rcClose{}, m_rcScrollRight{}, m_rcScrollLeft{};
+    int32_t m_lButtonsWidth = 0;
+    int32_t m_lScrollX = 0;
+    HWND m_hWndLastActive = 0;
+
+    // The pointer.
+    int32_t m_lHotButton = kNoButton;
+    int32_t m_lPressedButton = kNoButton;
+    int32_t m_lDragTab = 0;
+    bool m_bDragWait = false;
+    POINT m_ptDragStart{};
+    bool m_bReleasingCapture = false;  // the strip gives its capture back itself
+
+    // The colour slots of the style.
+    int32_t m_lColorBack = 0, m_lColorActiveTab = 0, m_lColorActiveText = 0, m_lColorInactiveText = 0,
+            m_lColorLight = 0, m_lColorFrameOuter = 0, m_lColorFrameInner = 0, m_lColorFrameMiddle = 0,
+            m_lColorGlyph = 0, m_lColorButtonLight = 0, m_lColorButtonDark = 0, m_lColorSeparator = 0;
+
+    // The row the tab surface holds: its key and the rectangles the pass that
+    // drew it left behind.
+    struct TabRowMemo {
+        std::string key;
+        std::vector<RECT> rects;
+    } m_tabRowMemo;
+    // The frame lines' key as the last pass left the client window: while
+    // nothing else draws on it, the lines are still there.
+    std::string m_frameMemo;
+    bool m_bPaintMemo = true;
+    painters::CaptionSizes m_captionSizes;
 };
 
-// The process-wide helpers of the strip.
-namespace modSystem {
+// Finding the page windows of the client and their captions.
+namespace tab_list {
 BOOL EnumMDIChildProc(HWND hWnd, LPARAM control);
 std::u16string GetTabCaption(HWND hWnd);
-}  // namespace modSystem
+}  // namespace tab_list

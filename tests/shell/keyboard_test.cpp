@@ -22,15 +22,15 @@ void ClickInto(GtkWidget* w) {
 // Clicks a tab of the strip with the real pointer.
 void ClickTab(frmMain& frame, size_t index) {
     auto& strip = *frame.xsMDITabs1;
-    ASSERT_TRUE(RunUntil([&] { return strip.m_aTabRect.size() > index; }));
+    ASSERT_TRUE(RunUntil([&] { return strip.State().laidOut >= index; }));
     RECT band;
     user32::GetWindowRect(frame.MdiClient(), &band);
-    const RECT r = strip.m_aTabRect[index];
-    const HWND page = strip.m_colTabs.Item(index);
-    XClick(band.left + (r.left + r.right) / 2 + 2 - strip.m_lScrollX, band.top + 12);
+    const RECT r = strip.State().Tab(index).rect;
+    const HWND page = strip.State().Tab(index).hwnd;
+    XClick(band.left + (r.left + r.right) / 2 + 2 - strip.State().scrollX, band.top + 12);
     // The press activates the page and holds the pointer until the release.
     ASSERT_TRUE(RunUntil([&] { return frame.ActiveHwnd == page; }));
-    ASSERT_TRUE(RunUntil([&] { return user32::GetCapture() == 0 && strip.m_lDragTab == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return user32::GetCapture() == 0 && strip.State().dragTab == 0; }));
 }
 
 bool AllSelected(GtkWidget* entry) {

@@ -97,14 +97,14 @@ TEST_F(ShellTest, TheAddressBarFollowsTheFrameWidthAndKeepsItsLastValidLayout) {
 TEST_F(ShellTest, TheTabLabelFollowsThePageTitleWithoutOtherInput) {
     auto& strip = *frame->xsMDITabs1;
     frmWebBrowser& p = frame->NewPage(Url("/long-title"));
-    ASSERT_TRUE(RunUntil([&] { return strip.m_colTabs.Count() == 2 && strip.m_aTabRect.size() == 3; }));
-    const RECT loading = strip.m_aTabRect[2];
+    ASSERT_TRUE(RunUntil([&] { return strip.State().tabs.size() == 2 && strip.State().laidOut == 2; }));
+    const RECT loading = strip.State().Tab(2).rect;
     ASSERT_EQ(p.Caption(), "Loading...");  // laid out before the title came
     ASSERT_TRUE(WaitTitle(&p, "这是一个超过十个字符的很长的网页标题"));
     // The caption change alone repaints the band: the tab is laid out for
     // the title's first ten characters instead of "Loading...".
     EXPECT_TRUE(RunUntil([&] {
-        return strip.m_aTabRect.size() == 3 && strip.m_aTabRect[2].right != loading.right;
+        return strip.State().laidOut == 2 && strip.State().Tab(2).rect.right != loading.right;
     }, 3000));
 }
 

@@ -5,7 +5,7 @@
 using namespace user32;
 
 TEST_F(StripTest, AttachingTakesTheEdgeAndReservesTheBand) {
-    EXPECT_EQ(strip->m_hWndClient, client);
+    EXPECT_EQ(strip->Client(), client);
     EXPECT_EQ(GetWindowLongA(client, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     EXPECT_EQ(GetClientRectInWindow(client), (RECT{3, 25, 797, 517}));
     strip->Terminate();
@@ -51,7 +51,7 @@ TEST_F(StripTest, PropertiesLoadTheirDefaultsAndReportEveryChange) {
     EXPECT_EQ(loaded->Style(), 1);
     EXPECT_TRUE(loaded->ShowFocusRect());
     EXPECT_EQ(loaded->Font(), other);
-    EXPECT_EQ(loaded->m_hWndClient, 0u);  // design mode never attaches
+    EXPECT_EQ(loaded->Client(), 0u);  // design mode never attaches
     int32_t w = 100, h = 7;
     loaded->UserControl_Resize(w, h);
     EXPECT_EQ(w, 32);
@@ -59,45 +59,46 @@ TEST_F(StripTest, PropertiesLoadTheirDefaultsAndReportEveryChange) {
 }
 
 TEST_F(StripTest, ColourSlotsFollowTheStyle) {
-    EXPECT_EQ(strip->m_lColorBack, 0);  // style 4 assigns nothing
+    EXPECT_EQ(strip->State().colors.back, 0);  // style 4 assigns nothing
     strip->Style(2);
-    EXPECT_EQ(strip->m_lColorBack, static_cast<int32_t>(0x8000000F));
-    EXPECT_EQ(strip->m_lColorActiveText, 0);
+    EXPECT_EQ(strip->State().colors.back, static_cast<int32_t>(0x8000000F));
+    EXPECT_EQ(strip->State().colors.activeText, 0);
     strip->Style(0);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     auto shift = [](int v) { return std::min(255, v + 18); };
-    EXPECT_EQ(strip->m_lColorBack,
+    EXPECT_EQ(strip->State().colors.back,
               static_cast<int32_t>(RGB(shift(GetRValue(face)), shift(GetGValue(face)), shift(GetBValue(face)))));
-    EXPECT_EQ(strip->m_lColorGlyph, static_cast<int32_t>(0x80000015));
+    EXPECT_EQ(strip->State().colors.glyph, static_cast<int32_t>(0x80000015));
     strip->Style(9);
-    EXPECT_EQ(strip->m_lColorGlyph, static_cast<int32_t>(0x80000015));  // kept
+    EXPECT_EQ(strip->State().colors.glyph, static_cast<int32_t>(0x80000015));  // kept
     strip->Style(3);
-    EXPECT_EQ(strip->m_lColorSeparator, static_cast<int32_t>(0x80000010));
-    EXPECT_EQ(strip->m_aTabColors[0], 0xE4A88A);
+    EXPECT_EQ(strip->State().colors.separator, static_cast<int32_t>(0x80000010));
+    EXPECT_EQ(strip->State().palette[0], 0xE4A88A);
 }
 
 TEST_F(StripTest, TheTabListKeepsTheUsersOrderAndRotatesColours) {
     std::vector<HWND> pages;
     for (int i = 0; i < 9; ++i) pages.push_back(NewPage(std::string("p").append(std::to_string(i))));
     strip->RefreshTabList();
-    ASSERT_EQ(strip->m_colTabs.Count(), 9u);
-    EXPECT_EQ(strip->m_colTabColor.Item(9), 1);  // the ninth tab ever
-    EXPECT_EQ(strip->m_colTabs.Key(1), std::to_string(pages[0]) + "H");
+    ASSERT_EQ(strip->State().tabs.size(), 9u);
+    EXPECT_EQ(strip->State().Tab(9).colorNumber, 1);  // the ninth tab ever
+    EXPECT_EQ(strip->State().Tab(1).hwnd, pages[0]);
+    EXPECT_EQ(xsMDITabs::KeyOf(pages[0]), std::to_string(pages[0]) + "H");
     DestroyWindow(pages[1]);
     strip->RefreshTabList();
-    EXPECT_EQ(strip->m_colTabs.Count(), 8u);
-    EXPECT_EQ(strip->m_colTabs.Item(2), pages[2]);
+    EXPECT_EQ(strip->State().tabs.size(), 8u);
+    EXPECT_EQ(strip->State().Tab(2).hwnd, pages[2]);
     HWND tenth = NewPage("p9");
     strip->RefreshTabList();
-    EXPECT_EQ(strip->m_colTabs.Item(9), tenth);
-    EXPECT_EQ(strip->m_colTabColor.Item(9), 2);
+    EXPECT_EQ(strip->State().Tab(9).hwnd, tenth);
+    EXPECT_EQ(strip->State().Tab(9).colorNumber, 2);
     // A window whose class has no "Form" never becomes a tab.
     WNDCLASSA plain;
     plain.lpszClassName = "PlainChild";
     RegisterClassA(plain);
     CreateWindowExA(0, "PlainChild", "", WS_CHILD, 0, 0, 5, 5, tenth);
     strip->RefreshTabList();
-    EXPECT_EQ(strip->m_colTabs.Count(), 9u);
+    EXPECT_EQ(strip->State().tabs.size(), 9u);
 }
 
 TEST_F(StripTest, MoveTabKeepsPaletteNumbersWithTheirWindows) {
@@ -105,26 +106,22 @@ TEST_F(StripTest, MoveTabKeepsPaletteNumbersWithTheirWindows) {
     for (const char* t : {"A", "B", "C", "D", "E"}) p.push_back(NewPage(t));
     auto order = [&] {
         std::string s;
-        for (size_t i = 1; i <= strip->m_colTabs.Count(); ++i)
-            s += GetWindowTextA(strip->m_colTabs.Item(i)) + std::to_string(strip->m_colTabColor.Item(i));
+        for (size_t i = 1; i <= strip->State().tabs.size(); ++i)
+            s += GetWindowTextA(strip->State().Tab(i).hwnd) + std::to_string(strip->State().Tab(i).colorNumber);
         return s;
     };
+    // Each move starts from the order the one before left.
     const struct {
         int from, to;
         const char* expected;
         int dragTab;
-    } cases[] = {{4, 2, "A1D4B2C3E5", 2}, {2, 4, "A1C3D4B2E5", 4}, {1, 5, "B2C3D4E5A1", 5}};
+    } cases[] = {{4, 2, "A1D4B2C3E5", 2}, {2, 4, "A1B2C3D4E5", 4}, {1, 5, "B2C3D4E5A1", 5}, {5, 1, "A1B2C3D4E5", 1}};
+    ASSERT_EQ(order(), "A1B2C3D4E5");
     for (const auto& c : cases) {
-        strip->m_colTabs.Clear();
-        strip->m_colTabColor.Clear();
-        for (size_t i = 0; i < p.size(); ++i) {
-            strip->m_colTabs.Add(xsMDITabs::KeyOf(p[i]), p[i]);
-            strip->m_colTabColor.Add(xsMDITabs::KeyOf(p[i]), static_cast<int32_t>(i + 1));
-        }
         strip->MoveTab(c.from, c.to);
         EXPECT_EQ(order(), c.expected);
-        EXPECT_EQ(strip->m_lDragTab, c.dragTab);
-        EXPECT_TRUE(strip->m_bDragWait);
+        EXPECT_EQ(strip->State().dragTab, c.dragTab);
+        EXPECT_TRUE(strip->State().dragWait);
     }
 }
 
@@ -138,7 +135,7 @@ TEST_F(StripTest, CaptionsAreTheFirstTenUnits) {
                  {"0123456789abc", u"0123456789"}};
     for (const auto& c : cases) {
         HWND h = NewPage(c.title);
-        EXPECT_EQ(modSystem::GetTabCaption(h), c.caption);
+        EXPECT_EQ(tab_list::GetTabCaption(h), c.caption);
         DestroyWindow(h);
     }
 }
@@ -163,7 +160,7 @@ TEST_F(StripTest, CaptionsAreCutBetweenCharactersNeverInsideOne) {
     for (const auto& c : cases) {
         HWND h = NewPage("");
         SetWindowTextW(h, c.title);
-        const std::u16string got = modSystem::GetTabCaption(h);
+        const std::u16string got = tab_list::GetTabCaption(h);
         EXPECT_EQ(got, c.caption) << c.name;
         EXPECT_LE(got.size(), 10u) << c.name;
         DestroyWindow(h);
@@ -172,14 +169,14 @@ TEST_F(StripTest, CaptionsAreCutBetweenCharactersNeverInsideOne) {
 
 TEST_F(StripTest, IconsComeFromTheWindowOrTheDefaultGlyph) {
     HWND none = NewPage("none");
-    EXPECT_EQ(strip->GetTabIcon(none), strip->picDefault);
+    EXPECT_EQ(strip->GetTabIcon(none), strip->State().defaultIcon);
     HWND withSmall = NewPage("small");
     std::vector<uint32_t> px(16 * 16, 0xFF3366CC);
     HICON small = gdi32::CreateIconFromPixels(16, 16, px.data());
     SendMessageA(withSmall, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(small));
     {
         auto pic = strip->GetTabIcon(withSmall);
-        ASSERT_NE(pic, strip->picDefault);
+        ASSERT_NE(pic, strip->State().defaultIcon);
         EXPECT_EQ(pic->Type(), oleaut::PICTYPE_ICON);
     }
     // The window's own icon survives the picture.
@@ -192,7 +189,7 @@ TEST_F(StripTest, IconsComeFromTheWindowOrTheDefaultGlyph) {
     HICON big = gdi32::CreateIconFromPixels(32, 32, bigpx.data());
     SendMessageA(withBig, WM_SETICON, ICON_BIG, static_cast<LPARAM>(big));
     auto pic = strip->GetTabIcon(withBig);
-    ASSERT_NE(pic, strip->picDefault);
+    ASSERT_NE(pic, strip->State().defaultIcon);
     ASSERT_TRUE(gdi32::GetIconPixels(static_cast<HICON>(pic->Handle()), &cx, &cy, &out));
     EXPECT_EQ(cx, 16);
     EXPECT_EQ(cy, 16);

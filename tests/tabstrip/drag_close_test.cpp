@@ -15,19 +15,19 @@ protected:
         // A is active (and bold) from the start, so a press on it changes no width.
         SendMessageA(client, WM_MDIACTIVATE, pages[0], 0);
         strip->DrawTabs(client);
-        ASSERT_EQ(strip->m_lScrollX, 0);
+        ASSERT_EQ(strip->State().scrollX, 0);
     }
     std::string Order() {
         std::string s;
-        for (size_t i = 1; i <= strip->m_colTabs.Count(); ++i) {
-            const HWND h = strip->m_colTabs.Item(i);
+        for (size_t i = 1; i <= strip->State().tabs.size(); ++i) {
+            const HWND h = strip->State().Tab(i).hwnd;
             s += h == pages[0] ? "A" : GetWindowTextA(h);
         }
         return s;
     }
     int PositionOf(HWND h) {
-        for (size_t i = 1; i <= strip->m_colTabs.Count(); ++i)
-            if (strip->m_colTabs.Item(i) == h) return static_cast<int>(i);
+        for (size_t i = 1; i <= strip->State().tabs.size(); ++i)
+            if (strip->State().Tab(i).hwnd == h) return static_cast<int>(i);
         return 0;
     }
     // Band column of a tab-row column as HitTest reads it (scroll 0), and as
@@ -40,9 +40,9 @@ protected:
 }  // namespace
 
 TEST_F(DragTest, ASmallMoveOntoANeighbourDoesNotReorder) {
-    const RECT a = strip->m_aTabRect[1];
+    const RECT a = strip->State().Tab(1).rect;
     DispatchMouseInput(BandPoint(HitColumn(a.right - 1), 12), WM_LBUTTONDOWN);
-    ASSERT_EQ(strip->m_lDragTab, 1);
+    ASSERT_EQ(strip->State().dragTab, 1);
     Move(HitColumn(a.right + 2));    // 3 pixels, now over B
     EXPECT_EQ(Order(), "ABCD");
     DispatchMouseInput(BandPoint(HitColumn(a.right + 2), 12), WM_LBUTTONUP);
@@ -50,12 +50,12 @@ TEST_F(DragTest, ASmallMoveOntoANeighbourDoesNotReorder) {
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].hwnd, pages[1]);  // the tab under the pointer at the release
     EXPECT_EQ(Active(), pages[0]);
-    EXPECT_EQ(strip->m_lDragTab, 0);
+    EXPECT_EQ(strip->State().dragTab, 0);
     EXPECT_EQ(GetCapture(), 0u);
 }
 
 TEST_F(DragTest, DraggingAcrossNarrowerNeighboursMovesOnePositionAtATime) {
-    const RECT a = strip->m_aTabRect[1];
+    const RECT a = strip->State().Tab(1).rect;
     const int start = HitColumn((a.left + a.right) / 2);
     DispatchMouseInput(BandPoint(start, 12), WM_LBUTTONDOWN);
     std::vector<int> positions{PositionOf(pages[0])};
@@ -67,10 +67,10 @@ TEST_F(DragTest, DraggingAcrossNarrowerNeighboursMovesOnePositionAtATime) {
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Order(), "BCDA");
     DispatchMouseInput(BandPoint(start + 400, 12), WM_LBUTTONUP);
-    EXPECT_EQ(strip->m_lDragTab, 0);
+    EXPECT_EQ(strip->State().dragTab, 0);
     // The palette numbers went with their windows.
-    EXPECT_EQ(strip->m_colTabColor.Item(4), 1);
-    EXPECT_EQ(strip->m_colTabColor.Item(1), 2);
+    EXPECT_EQ(strip->State().Tab(4).colorNumber, 1);
+    EXPECT_EQ(strip->State().Tab(1).colorNumber, 2);
 }
 
 TEST_F(DragTest, TheEndsOfTheRowTakeTheTabToTheFirstOrLastPosition) {
@@ -85,12 +85,12 @@ TEST_F(DragTest, TheEndsOfTheRowTakeTheTabToTheFirstOrLastPosition) {
         {true, 3, "ABCD"},
     };
     for (const auto& c : cases) {
-        const RECT b = strip->m_aTabRect[2];
+        const RECT b = strip->State().Tab(2).rect;
         const int press = HitColumn((b.left + b.right) / 2);
         DispatchMouseInput(BandPoint(press, 12), WM_LBUTTONDOWN);
-        ASSERT_EQ(strip->m_lDragTab, 2);
+        ASSERT_EQ(strip->State().dragTab, 2);
         // The press made B active and bold: read the row as it is now.
-        const int x = c.fromLast ? strip->m_aTabRect[4].right + c.offset : strip->m_aTabRect[1].left + c.offset;
+        const int x = c.fromLast ? strip->State().Tab(4).rect.right + c.offset : strip->State().Tab(1).rect.left + c.offset;
         Move(DragColumn(x));
         EXPECT_EQ(Order(), c.order) << c.fromLast << " " << c.offset;
         DispatchMouseInput(BandPoint(DragColumn(x), 12), WM_LBUTTONUP);
@@ -102,13 +102,13 @@ TEST_F(DragTest, TheEndsOfTheRowTakeTheTabToTheFirstOrLastPosition) {
 }
 
 TEST_F(DragTest, ADoubleClickPressIsIgnored) {
-    const RECT b = strip->m_aTabRect[2];
+    const RECT b = strip->State().Tab(2).rect;
     const POINT p = BandPoint(HitColumn((b.left + b.right) / 2), 12);
     SetCursorPos(p.x, p.y);
     SendMessageA(client, WM_SETCURSOR, client, MAKELPARAM(0, WM_LBUTTONDBLCLK));
     EXPECT_EQ(Active(), pages[0]);
     EXPECT_EQ(GetCapture(), 0u);
-    EXPECT_EQ(strip->m_lDragTab, 0);
+    EXPECT_EQ(strip->State().dragTab, 0);
     // A right click on the empty band reports the right button.
     DispatchMouseInput(BandPoint(600, 12), WM_RBUTTONUP);
     ASSERT_EQ(barClicks.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(StripTest, TheCloseButtonSwitchesRedrawOffOnlyWithMoreThanOneTab) {
         strip->DrawTabs(client);
         const HWND active = Active();
         redraws.clear();
-        const RECT r = strip->m_rcClose;
+        const RECT r = strip->State().buttons.close;
         const POINT p = BandPoint(r.left + 5, 10);
         DispatchMouseInput(p, WM_MOUSEMOVE);
         DispatchMouseInput(p, WM_LBUTTONDOWN);
@@ -153,22 +153,22 @@ TEST_F(StripTest, PressOnScrollLeftSlideToCloseAndReleaseClosesTheActivePage) {
     for (int i = 0; i < 30; ++i) NewPage("第" + std::to_string(i) + "页 Page");
     strip->DrawTabs(client);
     const HWND active = Active();
-    ASSERT_GT(strip->m_lScrollX, 33);
-    const RECT sl = strip->m_rcScrollLeft, cl = strip->m_rcClose;
+    ASSERT_GT(strip->State().scrollX, 33);
+    const RECT sl = strip->State().buttons.scrollLeft, cl = strip->State().buttons.close;
     const POINT left = BandPoint(sl.left + 5, 10), close = BandPoint(cl.left + 5, 10);
-    const int32_t scroll = strip->m_lScrollX;
+    const int32_t scroll = strip->State().scrollX;
     DispatchMouseInput(left, WM_MOUSEMOVE);
     DispatchMouseInput(left, WM_LBUTTONDOWN);
-    EXPECT_EQ(strip->m_lScrollX, scroll - 33);
-    EXPECT_TRUE(strip->m_oTimer->Enabled());
+    EXPECT_EQ(strip->State().scrollX, scroll - 33);
+    EXPECT_TRUE(strip->ScrollRepeating());
     DispatchMouseInput(close, WM_MOUSEMOVE);
-    EXPECT_EQ(strip->m_lHotButton, 3);
-    EXPECT_EQ(strip->m_lPressedButton, 1);
+    EXPECT_EQ(strip->State().hotButton, 3);
+    EXPECT_EQ(strip->State().pressedButton, 1);
     DispatchMouseInput(close, WM_LBUTTONUP);
     EXPECT_FALSE(IsWindow(active));
-    EXPECT_FALSE(strip->m_oTimer->Enabled());
+    EXPECT_FALSE(strip->ScrollRepeating());
     EXPECT_EQ(GetCapture(), 0u);
-    EXPECT_EQ(strip->m_colTabs.Count(), 29u);
+    EXPECT_EQ(strip->State().tabs.size(), 29u);
 }
 
 TEST_F(StripTest, ClosingThePressedTabsPageEndsTheDragQuietly) {
@@ -176,15 +176,55 @@ TEST_F(StripTest, ClosingThePressedTabsPageEndsTheDragQuietly) {
     NewPage("A");
     const HWND b = NewPage("B");
     strip->DrawTabs(client);
-    const RECT rb = strip->m_aTabRect[2];
+    const RECT rb = strip->State().Tab(2).rect;
     const POINT p = BandPoint((rb.left + rb.right) / 2 + 1, 12);
     DispatchMouseInput(p, WM_LBUTTONDOWN);
-    ASSERT_EQ(strip->m_lDragTab, 2);
+    ASSERT_EQ(strip->State().dragTab, 2);
     SendMessageA(b, WM_CLOSE, 0, 0);  // the page goes away while its tab is held
     strip->DrawTabs(client);           // and a repaint lays out the one tab left
     DispatchMouseInput(BandPoint(5, 12), WM_MOUSEMOVE);
     DispatchMouseInput(BandPoint(5, 12), WM_LBUTTONUP);
-    EXPECT_EQ(strip->m_lDragTab, 0);
+    EXPECT_EQ(strip->State().dragTab, 0);
     EXPECT_EQ(GetCapture(), 0u);
-    EXPECT_EQ(strip->m_colTabs.Count(), 1u);
+    EXPECT_EQ(strip->State().tabs.size(), 1u);
+}
+
+TEST_F(StripTest, AnotherWindowTakingThePointerEndsPressHoverAndDrag) {
+    strip->Style(0);
+    const HWND first = NewPage("第一页 Page");
+    for (int i = 0; i < 30; ++i) NewPage("第" + std::to_string(i) + "页 Page");
+    SendMessageA(client, WM_MDIACTIVATE, first, 0);
+    ASSERT_TRUE(strip->CanScrollRight());
+    const RECT sr = strip->State().buttons.scrollRight;
+    const POINT arrow = BandPoint(sr.left + 5, 10);
+    const HWND other = CreateWindowExA(0, "TestFrame", "other", WS_VISIBLE, 0, 0, 50, 50, 0);
+    const struct {
+        const char* what;
+        std::vector<std::pair<POINT, UINT>> input;
+        HWND taker;  // 0: the capture is let go of without a new owner
+    } cases[] = {
+        {"held scroll arrow, a window takes the pointer", {{arrow, WM_MOUSEMOVE}, {arrow, WM_LBUTTONDOWN}}, other},
+        {"held scroll arrow, the pointer let go", {{arrow, WM_MOUSEMOVE}, {arrow, WM_LBUTTONDOWN}}, 0},
+        {"hot arrow", {{arrow, WM_MOUSEMOVE}}, other},
+        {"held tab", {{BandPoint(strip->State().Tab(1).rect.left + 10, 12), WM_LBUTTONDOWN}}, other},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [p, m] : c.input) DispatchMouseInput(p, m);
+        const StripState held = strip->State();
+        ASSERT_TRUE(held.hotButton || held.pressedButton || held.dragTab) << c.what;
+        ASSERT_EQ(GetCapture(), client) << c.what;
+        if (c.taker) SetCapture(c.taker);
+        else ReleaseCapture();
+        const StripState s = strip->State();
+        EXPECT_EQ(s.hotButton, 0) << c.what;
+        EXPECT_EQ(s.pressedButton, 0) << c.what;
+        EXPECT_EQ(s.dragTab, 0) << c.what;
+        EXPECT_FALSE(strip->ScrollRepeating()) << c.what;
+        // The arrow is drawn plain again: no sunken or raised frame.
+        EXPECT_EQ(Pixel(sr.left, sr.top + 7), Px(static_cast<COLORREF>(s.colors.back))) << c.what;
+        ReleaseCapture();
+        DispatchMouseInput(BandPoint(300, 200), WM_LBUTTONUP);
+        DispatchMouseInput(BandPoint(300, 200), WM_MOUSEMOVE);
+    }
+    DestroyWindow(other);
 }

@@ -2,7 +2,7 @@
 // their keys stay the same. That must never change a pixel: two frames of the
 // same size, each with an MDI client, page windows and a strip, are fed the
 // same long random sequence of operations, and the second strip draws
-// everything on every pass (m_bNoPaintMemo). After every step the two client
+// everything on every pass (PaintMemo off). After every step the two client
 // windows' surfaces (the band and the frame lines), the two tab-row surfaces
 // and the strips' layout must be the same.
 //
@@ -65,6 +65,7 @@ struct World {
     std::vector<HWND> pages;
     HWND capture = 0;
     POINT cursor{};
+    WNDPROC filter = 0, beneathFilter = 0;
     int32_t hostColour = -1;  // what the host's ColorChanged handler answers, -1 nothing
 
     POINT At(int x, int y) const {
@@ -137,6 +138,10 @@ protected:
     }
     void TearDown() override {
         for (World* w : {&kept_, &drawn_}) {
+            if (w->filter) {
+                SetWindowLongA(w->client, GWL_WNDPROC, w->beneathFilter);
+                FreeWndProc(w->filter);
+            }
             if (w->strip) w->strip->Terminate();
             w->strip.reset();
             DestroyWindow(w->frame);
@@ -159,10 +164,19 @@ protected:
         h.parent = w.frame;
         h.userMode = true;
         w.strip = xsMDITabs::Create(h);
-        w.strip->m_bNoPaintMemo = noMemo;
+        w.strip->PaintMemo(!noMemo);
         host::PropertyBag empty;
         w.strip->ReadProperties(empty);
         SetWindowPos(w.client, 0, 0, 60, 800, 520, SWP_NOZORDER);
+        // The capture passes from frame to frame as the steps alternate
+        // between them: the harness's doing, not a loss either strip sees.
+        const WNDPROC beneath = GetWindowLongA(w.client, GWL_WNDPROC);
+        w.beneathFilter = beneath;
+        w.filter = MakeWndProc([beneath](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_CAPTURECHANGED && switchingCapture_) return 0;
+            return CallWindowProcA(beneath, h, m, wp, lp);
+        });
+        SetWindowLongA(w.client, GWL_WNDPROC, w.filter);
         return w;
     }
 
@@ -184,8 +198,10 @@ protected:
     // The pointer and the capture as this frame left them.
     static void Enter(const World& w) {
         SetCursorPos(w.cursor.x, w.cursor.y);
+        switchingCapture_ = true;
         if (w.capture && IsWindow(w.capture)) SetCapture(w.capture);
         else ReleaseCapture();
+        switchingCapture_ = false;
     }
     static void Leave(World& w) {
         w.capture = GetCapture();
@@ -213,7 +229,7 @@ protected:
     // Tabs as the last layout placed them.
     int LaidOutTabs() const {
         const xsMDITabs& s = *kept_.strip;
-        return static_cast<int>(std::min(s.m_colTabs.Count(), s.m_aTabRect.empty() ? 0 : s.m_aTabRect.size() - 1));
+        return static_cast<int>(s.State().laidOut);
     }
 
     // A point in the client window's coordinates, on a tab, a button, the
@@ -225,13 +241,13 @@ protected:
     };
     Spot TabSpot(int t) {
         const xsMDITabs& s = *kept_.strip;
-        const RECT r = s.m_aTabRect.at(static_cast<size_t>(t));
+        const RECT r = s.State().Tab(t).rect;
         const int tx = Between(r.left, r.right), ty = Between(std::max<int>(r.top, 0), r.bottom);
-        return {tx - s.m_lScrollX + 1, ty, "tab " + std::to_string(t)};
+        return {tx - s.State().scrollX + 1, ty, "tab " + std::to_string(t)};
     }
     Spot ButtonSpot(int b) {
         const xsMDITabs& s = *kept_.strip;
-        const RECT r = b == 1 ? s.m_rcScrollLeft : b == 2 ? s.m_rcScrollRight : s.m_rcClose;
+        const RECT r = b == 1 ? s.State().buttons.scrollLeft : b == 2 ? s.State().buttons.scrollRight : s.State().buttons.close;
         static const char* const names[] = {"", "scroll-left button", "scroll-right button", "close button"};
         return {Between(r.left, r.right) + 1, Between(r.top, r.bottom), names[b]};
     }
@@ -477,7 +493,7 @@ protected:
 
     // The tab-row surface, copied where it can be read.
     std::vector<uint32_t> TabRow(const World& w) {
-        CMemoryDC& t = *w.strip->m_oTabDC;
+        const CMemoryDC& t = *w.strip->TabRowSurface();
         const int width = std::min(t.Width(), kScratchWidth), height = std::min(t.Height(), kBand);
         std::vector<uint32_t> px;
         if (width <= 0 || height <= 0 || !t.hDc()) return px;
@@ -501,23 +517,29 @@ protected:
             return std::string(y < kBand ? "band" : "client window") + " pixel (" + std::to_string(x) + ", " +
                    std::to_string(y) + "): " + Hex(ra[x]) + " with the memo, " + Hex(rb[x]) + " drawn afresh";
         }
-        if (a.m_oTabDC->Width() != b.m_oTabDC->Width() || a.m_oTabDC->Height() != b.m_oTabDC->Height())
+        if (a.TabRowSurface()->Width() != b.TabRowSurface()->Width() ||
+            a.TabRowSurface()->Height() != b.TabRowSurface()->Height())
             return "tab-row surface sizes differ";
         const auto ta = TabRow(kept_), tb = TabRow(drawn_);
         if (ta != tb) {
             const size_t i = static_cast<size_t>(std::mismatch(ta.begin(), ta.end(), tb.begin()).first - ta.begin());
-            const size_t w = static_cast<size_t>(std::min(a.m_oTabDC->Width(), kScratchWidth));
+            const size_t w = static_cast<size_t>(std::min(a.TabRowSurface()->Width(), kScratchWidth));
             return "tab-row pixel (" + std::to_string(i % w) + ", " + std::to_string(i / w) + "): " + Hex(ta[i]) +
                    " with the memo, " + Hex(tb[i]) + " drawn afresh";
         }
-        if (a.m_aTabRect != b.m_aTabRect) return "tab rectangles differ";
-        if (a.m_lScrollX != b.m_lScrollX) return "scroll positions differ";
-        if (a.m_lHotButton != b.m_lHotButton || a.m_lPressedButton != b.m_lPressedButton)
+        {
+            const StripState sa = a.State(), sb = b.State();
+            if (sa.tabs.size() != sb.tabs.size()) return "tab counts differ";
+            for (size_t i = 0; i < sa.tabs.size(); ++i)
+                if (sa.tabs[i].rect != sb.tabs[i].rect) return "tab rectangles differ";
+        }
+        if (a.State().scrollX != b.State().scrollX) return "scroll positions differ";
+        if (a.State().hotButton != b.State().hotButton || a.State().pressedButton != b.State().pressedButton)
             return "button states differ";
-        if (a.m_lDragTab != b.m_lDragTab || a.m_bDragWait != b.m_bDragWait) return "drags differ";
-        if (a.m_colTabs.Count() != b.m_colTabs.Count()) return "tab counts differ";
-        for (size_t i = 1; i <= a.m_colTabs.Count(); ++i)
-            if (kept_.PageIndex(a.m_colTabs.Item(i)) != drawn_.PageIndex(b.m_colTabs.Item(i)))
+        if (a.State().dragTab != b.State().dragTab || a.State().dragWait != b.State().dragWait) return "drags differ";
+        if (a.State().tabs.size() != b.State().tabs.size()) return "tab counts differ";
+        for (size_t i = 1; i <= a.State().tabs.size(); ++i)
+            if (kept_.PageIndex(a.State().Tab(i).hwnd) != drawn_.PageIndex(b.State().Tab(i).hwnd))
                 return "tab orders differ at tab " + std::to_string(i);
         if (kept_.PageIndex(kept_.Active()) != drawn_.PageIndex(drawn_.Active())) return "active pages differ";
         return {};
@@ -527,6 +549,7 @@ protected:
     std::array<COLORREF, COLOR_COUNT> fixedColours_{};
     std::vector<HICON> icons_;
     World kept_, drawn_;  // the memo at work, and a strip drawing everything every pass
+    static inline bool switchingCapture_ = false;
     HWND scratch_ = 0;
     std::mt19937_64 rng_;
 };

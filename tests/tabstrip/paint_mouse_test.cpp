@@ -23,9 +23,9 @@ TEST_F(StripTest, LayoutMakesTabsWiderThanTheirCaptions) {
     HWND a = NewPage("首页 Home");
     HWND b = NewPage("这是一个超过十个字符的标题");
     strip->DrawTabs(client);
-    ASSERT_EQ(strip->m_aTabRect.size(), 3u);
-    const RECT& ra = strip->m_aTabRect[1];
-    const RECT& rb = strip->m_aTabRect[2];
+    ASSERT_EQ(strip->State().tabs.size(), 2u);
+    const RECT& ra = strip->State().Tab(1).rect;
+    const RECT& rb = strip->State().Tab(2).rect;
     EXPECT_EQ(ra.left, 4);
     EXPECT_EQ(ra.top, 3);
     EXPECT_EQ(ra.bottom, 23);
@@ -34,7 +34,7 @@ TEST_F(StripTest, LayoutMakesTabsWiderThanTheirCaptions) {
     EXPECT_EQ(rb.right - rb.left, CaptionWidth(strip->Font(), true, u"这是一个超过十个字符") + 32);
     EXPECT_EQ(Active(), b);
     strip->DrawIcons(false);
-    EXPECT_EQ(strip->m_aTabRect[1].right - strip->m_aTabRect[1].left,
+    EXPECT_EQ(strip->State().Tab(1).rect.right - strip->State().Tab(1).rect.left,
               CaptionWidth(strip->Font(), false, u"首页 Home") + 12);
     (void)a;
 }
@@ -49,7 +49,7 @@ TEST_F(StripTest, ColorChangedOncePerActivationChange) {
     EXPECT_EQ(colors.size(), 0u);  // the activation was already painted
     SendMessageA(client, WM_MDIACTIVATE, a, 0);
     EXPECT_EQ(colors.size(), 1u);
-    EXPECT_EQ(colors[0], strip->m_lColorBack);
+    EXPECT_EQ(colors[0], strip->State().colors.back);
     strip->DrawTabs(client);
     EXPECT_EQ(colors.size(), 1u);
 }
@@ -61,7 +61,7 @@ TEST_F(StripTest, StyleZeroPixels) {
     const uint32_t shadow = Px(GetSysColor(COLOR_BTNSHADOW));
     const uint32_t face = Px(GetSysColor(COLOR_BTNFACE));
     const uint32_t light = Px(GetSysColor(COLOR_BTNHIGHLIGHT));
-    const RECT& r = strip->m_aTabRect[1];
+    const RECT& r = strip->State().Tab(1).rect;
     EXPECT_EQ(Pixel(0, 10), shadow);             // outer strip edge
     EXPECT_EQ(Pixel(1, 10), face);               // middle frame line
     EXPECT_EQ(Pixel(0, 100), shadow);            // client frame, outer line
@@ -75,7 +75,10 @@ TEST_F(StripTest, EmptyStripIsApplicationWorkspace) {
     strip->Style(0);
     strip->DrawTabs(client);
     EXPECT_EQ(Pixel(100, 10), Px(GetSysColor(COLOR_APPWORKSPACE)));
-    EXPECT_EQ(strip->m_hWndLastActive, 0u);
+    // The empty strip forgets the page it saw active: the next one reports its colour.
+    colors.clear();
+    NewPage("A");
+    EXPECT_EQ(colors.size(), 1u);
 }
 
 TEST_F(StripTest, AutoScrollBringsTheActiveTabIntoView) {
@@ -89,19 +92,19 @@ TEST_F(StripTest, AutoScrollBringsTheActiveTabIntoView) {
     GetWindowRect(client, &wr);
     const int W = wr.right - wr.left;
     // The last one is active: its right edge ends at W - 49.
-    EXPECT_EQ(strip->m_aTabRect[30].right - strip->m_lScrollX, W - 49);
+    EXPECT_EQ(strip->State().Tab(30).rect.right - strip->State().scrollX, W - 49);
     // The first tab is hidden on the left: left minus 30, or 0.
     SendMessageA(client, WM_MDIACTIVATE, p[0], 0);
-    EXPECT_EQ(strip->m_lScrollX, 0);
+    EXPECT_EQ(strip->State().scrollX, 0);
     // A middle tab hidden on the right leaves 30 pixels.
     SendMessageA(client, WM_MDIACTIVATE, p[20], 0);
-    EXPECT_EQ(strip->m_aTabRect[21].right - strip->m_lScrollX, W - 79);
-    const int32_t before = strip->m_lScrollX;
+    EXPECT_EQ(strip->State().Tab(21).rect.right - strip->State().scrollX, W - 79);
+    const int32_t before = strip->State().scrollX;
     strip->ScrollLeft();
-    EXPECT_EQ(strip->m_lScrollX, std::max(0, before - 33));
-    strip->m_lScrollX = 20;
-    strip->ScrollLeft();
-    EXPECT_EQ(strip->m_lScrollX, 0);
+    EXPECT_EQ(strip->State().scrollX, std::max(0, before - 33));
+    // Steps to the left stop at 0.
+    for (int i = 0; i < 40; ++i) strip->ScrollLeft();
+    EXPECT_EQ(strip->State().scrollX, 0);
 }
 
 TEST_F(StripTest, PressOnATabActivatesItAndReleaseReportsTheClick) {
@@ -111,7 +114,7 @@ TEST_F(StripTest, PressOnATabActivatesItAndReleaseReportsTheClick) {
     HWND b = NewPage("B");
     strip->DrawTabs(client);
     ASSERT_EQ(Active(), b);
-    const RECT ra = strip->m_aTabRect[1];
+    const RECT ra = strip->State().Tab(1).rect;
     const POINT pa = BandPoint((ra.left + ra.right) / 2 + 2 - 1, 12);
     DispatchMouseInput(pa, WM_LBUTTONDOWN);
     EXPECT_EQ(Active(), a);  // on the press
@@ -123,7 +126,7 @@ TEST_F(StripTest, PressOnATabActivatesItAndReleaseReportsTheClick) {
     EXPECT_EQ(clicks[0].button, 1);
     EXPECT_LT(clicks[0].y, 0);
     // A right click on an inactive tab activates it too.
-    const RECT rb = strip->m_aTabRect[2];
+    const RECT rb = strip->State().Tab(2).rect;
     const POINT pb = BandPoint((rb.left + rb.right) / 2, 12);
     DispatchMouseInput(pb, WM_RBUTTONUP);
     EXPECT_EQ(Active(), b);
@@ -150,10 +153,10 @@ TEST_F(StripTest, CloseButtonClosesTheActivePage) {
     strip->DrawTabs(client);
     HWND b = NewPage("B");
     strip->DrawTabs(client);
-    const RECT c = strip->m_rcClose;
+    const RECT c = strip->State().buttons.close;
     const POINT pc = BandPoint((c.left + c.right) / 2 + 1, 12);
     DispatchMouseInput(pc, WM_MOUSEMOVE);
-    EXPECT_EQ(strip->m_lHotButton, 3);
+    EXPECT_EQ(strip->State().hotButton, 3);
     EXPECT_EQ(GetCapture(), client);
     DispatchMouseInput(pc, WM_LBUTTONDOWN);
     DispatchMouseInput(pc, WM_LBUTTONUP);
@@ -170,18 +173,18 @@ TEST_F(StripTest, ScrollButtonRepeatsWhileHeld) {
         strip->DrawTabs(client);
     }
     SendMessageA(client, WM_MDIACTIVATE, GetChildren(client).back(), 0);  // the first page
-    ASSERT_EQ(strip->m_lScrollX, 0);
-    const RECT r = strip->m_rcScrollRight;
+    ASSERT_EQ(strip->State().scrollX, 0);
+    const RECT r = strip->State().buttons.scrollRight;
     const POINT p = BandPoint((r.left + r.right) / 2 + 1, 12);
     DispatchMouseInput(p, WM_MOUSEMOVE);
     DispatchMouseInput(p, WM_LBUTTONDOWN);
-    EXPECT_EQ(strip->m_lScrollX, 33);
-    EXPECT_TRUE(strip->m_oTimer->Enabled());
+    EXPECT_EQ(strip->State().scrollX, 33);
+    EXPECT_TRUE(strip->ScrollRepeating());
     const gint64 end = g_get_monotonic_time() + 400 * 1000;
     while (g_get_monotonic_time() < end) g_main_context_iteration(nullptr, FALSE);
-    EXPECT_GT(strip->m_lScrollX, 33);
+    EXPECT_GT(strip->State().scrollX, 33);
     DispatchMouseInput(BandPoint(10, 300), WM_LBUTTONUP);  // released anywhere
-    EXPECT_FALSE(strip->m_oTimer->Enabled());
+    EXPECT_FALSE(strip->ScrollRepeating());
 }
 
 TEST_F(StripTest, EachScrollStepPaintsTheBandOnce) {
@@ -189,19 +192,19 @@ TEST_F(StripTest, EachScrollStepPaintsTheBandOnce) {
     for (int i = 0; i < 30; ++i) NewPage("第" + std::to_string(i) + "页 Page");
     SendMessageA(client, WM_MDIACTIVATE, GetChildren(client).back(), 0);  // the first page
     strip->DrawTabs(client);
-    ASSERT_EQ(strip->m_lScrollX, 0);
+    ASSERT_EQ(strip->State().scrollX, 0);
     auto surface = GetWindowSurface(client);
     // What one pass leaves on the window's drawing count.
     uint64_t before = surface->generation;
     strip->DrawTabs(client);
     const uint64_t onePass = surface->generation - before;
     ASSERT_GT(onePass, 0u);
-    const RECT r = strip->m_rcScrollRight;
+    const RECT r = strip->State().buttons.scrollRight;
     const POINT p = BandPoint((r.left + r.right) / 2 + 1, 12);
     DispatchMouseInput(p, WM_MOUSEMOVE);  // hot: a pass of its own
     before = surface->generation;
     DispatchMouseInput(p, WM_LBUTTONDOWN);
-    EXPECT_EQ(strip->m_lScrollX, 33);
+    EXPECT_EQ(strip->State().scrollX, 33);
     EXPECT_EQ(surface->generation - before, onePass) << "the press's scroll step";
     DispatchMouseInput(BandPoint(10, 300), WM_LBUTTONUP);
 }
@@ -217,7 +220,7 @@ TEST_F(StripTest, PaintPassesLeakNothing) {
     const size_t gdi = gdi32::LiveObjectCount();
     for (int i = 0; i < 10000; ++i) {
         if (i % 100 == 0) strip->Style(i / 100 % 5);
-        if (i % 2) strip->m_tabRowMemo.key.clear();  // every other pass draws the tab row again
+        strip->PaintMemo(i % 2 == 0);  // every other pass draws the tab row and the frame again
         strip->DrawTabs(client);
     }
     EXPECT_EQ(gdi32::LiveObjectCount(), gdi);
@@ -229,7 +232,7 @@ TEST_F(StripTest, PaintPassesLeakNothing) {
         SendMessageA(h, WM_CLOSE, 0, 0);
         strip->DrawTabs(client);
     }
-    EXPECT_EQ(strip->m_colTabs.Count(), 2u);
+    EXPECT_EQ(strip->State().tabs.size(), 2u);
     EXPECT_EQ(gdi32::LiveObjectCount(), gdi);
     EXPECT_EQ(LiveWindowCount(), windows);
     EXPECT_EQ(LiveWndProcCount(), procs);
@@ -241,9 +244,9 @@ TEST_F(StripTest, TheFirstPassInTheDefaultStyleMeasuresCaptions) {
     // has no size yet when the first page window arrives.
     ASSERT_EQ(strip->Style(), 4);
     const HWND a = NewPage("青禾坊 Community");
-    ASSERT_EQ(strip->m_colTabs.Count(), 1u);
+    ASSERT_EQ(strip->State().tabs.size(), 1u);
     ASSERT_EQ(Active(), a);
-    const RECT r = strip->m_aTabRect[1];
+    const RECT r = strip->State().Tab(1).rect;
     // The caption is the title's first ten UTF-16 units.
     EXPECT_EQ(r.right - r.left, CaptionWidth(strip->Font(), true, u"青禾坊 Commun") + 32);
 }

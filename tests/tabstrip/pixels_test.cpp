@@ -21,49 +21,68 @@ int Band(int x) { return x + 2; }
 TEST_F(StripTest, ButtonFramesGlyphShiftAndHollowArrows) {
     strip->Style(0);
     NewPage("A");
+    // The first pass with a tab: the right arrow asks CanScrollRight before
+    // the pass stores the button rectangles, and against the all-zero
+    // rectangle of no pass yet it shows enabled.
+    const RECT sr = strip->State().buttons.scrollRight;
+    const uint32_t glyph = Sys(COLOR_3DDKSHADOW), back = Rgb(strip->State().colors.back);
+    EXPECT_EQ(Pixel(sr.left + 5, 10), glyph);
     strip->DrawTabs(client);
-    const RECT sl = strip->m_rcScrollLeft, sr = strip->m_rcScrollRight, cl = strip->m_rcClose;
-    const uint32_t glyph = Sys(COLOR_3DDKSHADOW), back = Rgb(strip->m_lColorBack);
+    EXPECT_EQ(Pixel(sr.left + 5, 10), back);
+    EXPECT_EQ(Pixel(sr.left + 5, 8), glyph);
+    const RECT sl = strip->State().buttons.scrollLeft, cl = strip->State().buttons.close;
     const uint32_t light = Sys(COLOR_3DLIGHT), dark = Sys(COLOR_WINDOWTEXT);
     // Nothing scrolled: the left arrow keeps only its border.
     const int ax = sl.right - 6;
     EXPECT_EQ(Pixel(ax, 10), glyph);      // tip column
     EXPECT_EQ(Pixel(ax - 1, 8), glyph);   // border
     EXPECT_EQ(Pixel(ax - 1, 10), back);   // hollowed
-    // The right arrow asks CanScrollRight before this pass stores the button
-    // rectangles: with the previous pass's all-zero rectangle it shows enabled.
-    strip->m_rcScrollLeft = RECT{};
-    strip->DrawTabs(client);
-    EXPECT_EQ(Pixel(sr.left + 5, 10), glyph);
-    strip->DrawTabs(client);
-    EXPECT_EQ(Pixel(sr.left + 5, 10), back);
-    EXPECT_EQ(Pixel(sr.left + 5, 8), glyph);
 
+    // The pointer makes the close button hot and pressed: over it, pressed on
+    // it, and pressed on it but moved off (the release happens away from it,
+    // so nothing closes).
+    const POINT onClose = BandPoint(cl.left + 5, 10), away = BandPoint(300, 40);
     const struct {
-        int hot, pressed;
+        const char* what;
+        std::vector<std::pair<POINT, UINT>> input;
         uint32_t leftEdge, rightEdge;
     } looks[] = {
-        {0, 0, back, back},   // plain
-        {3, 0, light, dark},  // raised
-        {3, 3, dark, light},  // sunken
-        {0, 3, back, back},   // pressed but not hot: no frame
+        {"plain", {{away, WM_MOUSEMOVE}}, back, back},
+        {"raised", {{onClose, WM_MOUSEMOVE}}, light, dark},
+        {"sunken", {{onClose, WM_MOUSEMOVE}, {onClose, WM_LBUTTONDOWN}}, dark, light},
+        {"pressed but not hot: no frame",
+         {{onClose, WM_MOUSEMOVE}, {onClose, WM_LBUTTONDOWN}, {away, WM_MOUSEMOVE}},
+         back,
+         back},
     };
     for (const auto& l : looks) {
-        strip->m_lHotButton = l.hot;
-        strip->m_lPressedButton = l.pressed;
-        strip->DrawTabs(client);
-        EXPECT_EQ(Pixel(cl.left, cl.top + 7), l.leftEdge) << l.hot << l.pressed;
-        EXPECT_EQ(Pixel(cl.right - 1, cl.top + 7), l.rightEdge) << l.hot << l.pressed;
+        for (const auto& [p, m] : l.input) DispatchMouseInput(p, m);
+        EXPECT_EQ(Pixel(cl.left, cl.top + 7), l.leftEdge) << l.what;
+        EXPECT_EQ(Pixel(cl.right - 1, cl.top + 7), l.rightEdge) << l.what;
+        DispatchMouseInput(away, WM_LBUTTONUP);
+        DispatchMouseInput(away, WM_MOUSEMOVE);
     }
-    // A pressed arrow moves one pixel right and down.
-    for (int pressed : {0, 2}) {
-        strip->m_lHotButton = 0;
-        strip->m_lPressedButton = pressed;
-        strip->DrawTabs(client);
+    ASSERT_TRUE(IsWindow(Active()));
+    // A pressed arrow moves one pixel right and down (pressed and moved off,
+    // so that no hot frame covers it). Only an arrow that can scroll takes a
+    // press: enough pages to overflow, the first one active.
+    const HWND first = Active();
+    for (int i = 0; i < 12; ++i) NewPage("一个很长的标题 " + std::to_string(i));
+    SendMessageA(client, WM_MDIACTIVATE, first, 0);
+    ASSERT_TRUE(strip->CanScrollRight());
+    const POINT onRight = BandPoint(sr.left + 5, 10);
+    for (bool pressed : {false, true}) {
+        if (pressed) {
+            DispatchMouseInput(onRight, WM_MOUSEMOVE);
+            DispatchMouseInput(onRight, WM_LBUTTONDOWN);
+            DispatchMouseInput(away, WM_MOUSEMOVE);
+            ASSERT_EQ(strip->State().pressedButton, 2);
+            ASSERT_EQ(strip->State().hotButton, 0);
+        }
         EXPECT_EQ(Pixel(sr.left + 5, 16), pressed ? glyph : back) << pressed;
         EXPECT_EQ(Pixel(sr.left + 4, 7), pressed ? back : glyph) << pressed;
     }
-    strip->m_lPressedButton = 0;
+    DispatchMouseInput(away, WM_LBUTTONUP);
 }
 
 TEST_F(StripTest, StylesZeroAndOneTabEdgesAndSeparators) {
@@ -74,10 +93,10 @@ TEST_F(StripTest, StylesZeroAndOneTabEdgesAndSeparators) {
         strip->Style(style);
         strip->DrawTabs(client);
         ASSERT_EQ(Active(), c);
-        const RECT r1 = strip->m_aTabRect[1], r3 = strip->m_aTabRect[3];
+        const RECT r1 = strip->State().Tab(1).rect, r3 = strip->State().Tab(3).rect;
         // The inactive first tab's separator, in the first column of the next tab.
         EXPECT_EQ(Pixel(Band(r1.right), 10), Sys(COLOR_BTNSHADOW)) << style;
-        EXPECT_EQ(Pixel(Band(r1.right), r1.top + 1), Rgb(strip->m_lColorBack)) << style;
+        EXPECT_EQ(Pixel(Band(r1.right), r1.top + 1), Rgb(strip->State().colors.back)) << style;
         // The active tab's left edge and its fill over the base line.
         EXPECT_EQ(Pixel(Band(r3.left), 12), style == 0 ? Sys(COLOR_BTNHIGHLIGHT) : Sys(COLOR_BTNSHADOW));
         EXPECT_EQ(Pixel(Band(r3.right - 1), 12), style == 0 ? Sys(COLOR_APPWORKSPACE) : Sys(COLOR_BTNSHADOW));
@@ -95,11 +114,11 @@ TEST_F(StripTest, StyleThreeShapesLinesAndClipping) {
     const HWND beta = NewPage("Beta");
     NewPage("Gamma");
     SendMessageA(client, WM_MDIACTIVATE, beta, 0);
-    const RECT r1 = strip->m_aTabRect[1], r2 = strip->m_aTabRect[2], r3 = strip->m_aTabRect[3];
+    const RECT r1 = strip->State().Tab(1).rect, r2 = strip->State().Tab(2).rect, r3 = strip->State().Tab(3).rect;
     ASSERT_EQ(r1.left, 18);
     ASSERT_EQ(r2.left, r1.right - 1);  // neighbours share a column
     const uint32_t shadow = Sys(COLOR_BTNSHADOW);
-    const int32_t own = strip->m_aTabColors[static_cast<size_t>(strip->m_colTabColor.Item(2) - 1)];
+    const int32_t own = strip->State().palette[static_cast<size_t>(strip->State().Tab(2).colorNumber - 1)];
     const int bottom = r2.bottom - 1;  // row H-3
     // Shape A for the first tab: its slanted side starts at column 3 of the row.
     EXPECT_EQ(Pixel(Band(r1.left - 15), r1.bottom - 2), shadow);
@@ -144,14 +163,14 @@ TEST_F(StripTest, WithoutAnActivePageTheSlantedStylesUseTheWorkspaceColour) {
     for (int style : {3, 4}) {
         strip->Style(style);
         strip->DrawTabs(client);
-        ASSERT_EQ(strip->m_colTabs.Count(), 1u);
+        ASSERT_EQ(strip->State().tabs.size(), 1u);
         EXPECT_EQ(Pixel(1, 100), Sys(COLOR_APPWORKSPACE)) << style;  // the frame's second line
         EXPECT_EQ(Pixel(10, 23), Sys(COLOR_APPWORKSPACE)) << style;  // row H-2 of the strip
     }
     // Style 2 treats the first tab as the one after the active tab: no left edge.
     strip->Style(2);
     strip->DrawTabs(client);
-    const RECT r = strip->m_aTabRect[1];
+    const RECT r = strip->State().Tab(1).rect;
     EXPECT_EQ(Pixel(r.left + 0, 15), Sys(COLOR_BTNFACE));  // style 2 shows the row at column 0
     EXPECT_EQ(Pixel(r.right - 1, 15), Sys(COLOR_3DDKSHADOW));
 }
@@ -162,7 +181,7 @@ TEST_F(StripTest, StyleFourEdgesAndTheWhiteActiveTab) {
     const HWND b = NewPage("Beta");
     NewPage("Gamma");
     SendMessageA(client, WM_MDIACTIVATE, b, 0);
-    const RECT r1 = strip->m_aTabRect[1], r2 = strip->m_aTabRect[2];
+    const RECT r1 = strip->State().Tab(1).rect, r2 = strip->State().Tab(2).rect;
     const uint32_t edge = 0x7F9DB9;  // 0xB99D7F as red, green, blue
     EXPECT_EQ(Pixel(Band(r2.left - 15), r2.bottom - 2), edge);  // active: outer edge blue-grey
     EXPECT_EQ(Pixel(Band(r1.left - 15), r1.bottom - 2), Sys(COLOR_BTNSHADOW));  // first, inactive
@@ -181,8 +200,8 @@ TEST_F(StripTest, StyleThreeKeepsEachPaletteColourInItsOwnChannels) {
     const HWND two = NewPage("Two");
     NewPage("Three");
     SendMessageA(client, WM_MDIACTIVATE, two, 0);
-    ASSERT_EQ(strip->m_colTabColor.Item(2), 2);
-    const RECT r = strip->m_aTabRect[2];
+    ASSERT_EQ(strip->State().Tab(2).colorNumber, 2);
+    const RECT r = strip->State().Tab(2).rect;
     for (int y = r.top + 4; y <= r.bottom - 3; ++y) {
         const uint32_t p = Pixel(Band(r.left + 4), y);
         EXPECT_EQ(p >> 16, 255u) << y;                // red stays full from top to bottom

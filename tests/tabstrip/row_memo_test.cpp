@@ -36,13 +36,22 @@ const Change kChanges[] = {
      }},
     {"focus_rectangle", [](xsMDITabs& s, HWND, const std::vector<HWND>&) {
          s.ShowFocusRect(true);
-         s.m_bFrameActive = true;
+         SendMessageA(GetParent(s.Client()), WM_ACTIVATE, WA_ACTIVE, 0);
      }},
-    {"scroll_position", [](xsMDITabs& s, HWND, const std::vector<HWND>&) { s.m_lScrollX = 17; }},
+    // A client too narrow for the row, scrolled one step.
+    {"scroll_position", [](xsMDITabs& s, HWND client, const std::vector<HWND>&) {
+         SetWindowPos(client, 0, 0, 60, 300, 520, SWP_NOZORDER);
+         s.ScrollRight();
+     }},
 };
 
 class TabRowMemo : public StripTest, public ::testing::WithParamInterface<std::tuple<int, size_t>> {
 protected:
+    std::vector<RECT> Rects() {
+        std::vector<RECT> r;
+        for (const StripTab& t : strip->State().tabs) r.push_back(t.rect);
+        return r;
+    }
     std::vector<uint32_t> Band() {
         auto s = GetWindowSurface(client);
         std::vector<uint32_t> band;
@@ -58,23 +67,22 @@ TEST_P(TabRowMemo, ReusedRowEqualsARowDrawnAfresh) {
     std::vector<HWND> pages{NewPage("第一页 青禾坊"), NewPage("Lesson plans"), NewPage("作文"), NewPage("D")};
     strip->DrawTabs(client);
     const auto before = Band();
-    const auto rectsBefore = strip->m_aTabRect;
+    const auto rectsBefore = Rects();
     strip->DrawTabs(client);  // nothing changed: the row is reused
     EXPECT_EQ(Band(), before);
-    EXPECT_EQ(strip->m_aTabRect, rectsBefore);
+    EXPECT_EQ(Rects(), rectsBefore);
 
     change.apply(*strip, client, pages);
     strip->DrawTabs(client);
     const auto reused = Band();
-    const auto reusedRects = strip->m_aTabRect;
-    const auto reusedCaption = strip->m_sCaption;
-    strip->m_tabRowMemo.key.clear();
+    const auto reusedRects = Rects();
+    strip->PaintMemo(false);
     strip->DrawTabs(client);
+    strip->PaintMemo(true);
     const auto fresh = Band();
     EXPECT_NE(fresh, before) << change.name << " must show in the band";
     EXPECT_EQ(reused, fresh) << change.name;
-    EXPECT_EQ(reusedRects, strip->m_aTabRect);
-    EXPECT_EQ(reusedCaption, strip->m_sCaption);
+    EXPECT_EQ(reusedRects, Rects());
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesAndChanges, TabRowMemo,
@@ -139,11 +147,11 @@ TEST_F(StripTest, StyleTwoBottomRowsComeBackAfterTheEmptyStrip) {
         // The pass the close itself runs still sees the closing page; the
         // next one draws the empty strip.
         strip->DrawTabs(client);
-        ASSERT_EQ(strip->m_colTabs.Count(), 0u);
+        ASSERT_EQ(strip->State().tabs.size(), 0u);
         ASSERT_EQ(Pixel(100, 23), workspace);  // the empty strip
         ASSERT_EQ(Pixel(100, 24), workspace);
         const HWND page = NewPage("第一页 Page");
-        ASSERT_EQ(strip->m_colTabs.Count(), 1u);
+        ASSERT_EQ(strip->State().tabs.size(), 1u);
         int wrong = 0, first = 0;
         for (int x = W - 4; x >= 3; --x)
             if (Pixel(x, 23) != face || Pixel(x, 24) != shadow) {
@@ -185,8 +193,9 @@ TEST_F(StripTest, TabsCutOffByALowWindowComeBackWhenItGrows) {
             SendMessageA(client, WM_MDIACTIVATE, pages[1], 0);  // drawn while low
             SetWindowPos(client, 0, 0, 60, 800, 520, SWP_NOZORDER);
             EXPECT_EQ(difference(band(), tall), "");
-            strip->m_tabRowMemo.key.clear();
+            strip->PaintMemo(false);
             strip->DrawTabs(client);
+            strip->PaintMemo(true);
             EXPECT_EQ(difference(band(), tall), "");
         }
     }

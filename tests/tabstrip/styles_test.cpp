@@ -10,7 +10,7 @@ TEST_F(StripTest, StyleTwoWidensTheActiveTabForHitTesting) {
     HWND b = NewPage("B");
     NewPage("C");
     SendMessageA(client, WM_MDIACTIVATE, b, 0);
-    const RECT ra = strip->m_aTabRect[1], rb = strip->m_aTabRect[2], rc = strip->m_aTabRect[3];
+    const RECT ra = strip->State().Tab(1).rect, rb = strip->State().Tab(2).rect, rc = strip->State().Tab(3).rect;
     EXPECT_EQ(ra.left, 2);
     EXPECT_EQ(rb.left, ra.right - 2);  // widened by two on each side
     EXPECT_EQ(rc.left, rb.right - 2);
@@ -25,7 +25,7 @@ TEST_F(StripTest, StyleTwoWidensTheActiveTabForHitTesting) {
     for (const auto& c : cases) {
         const POINT p = BandPoint(c.tabRowX + 2 - 1, 12);
         SetCursorPos(p.x, p.y);
-        EXPECT_EQ(strip->HitTest().second, c.tab) << c.tabRowX;
+        EXPECT_EQ(strip->HitTest().tab, c.tab) << c.tabRowX;
     }
     (void)a;
 }
@@ -37,7 +37,7 @@ TEST_F(StripTest, StyleFourLook) {
     HWND b = NewPage("B");
     strip->DrawTabs(client);
     ASSERT_EQ(Active(), b);
-    const RECT r = strip->m_aTabRect[2];
+    const RECT r = strip->State().Tab(2).rect;
     const uint32_t white = 0xFFFFFF;
     EXPECT_EQ(Pixel(r.left + 2 + 20, 12), white);  // inside the active tab's polygon
     EXPECT_EQ(Pixel(r.left + 2 + 10, 3), 0x7F9DB9u);  // its top edge in the blue-grey edge colour
@@ -47,26 +47,26 @@ TEST_F(StripTest, StyleFourLook) {
     EXPECT_EQ(Pixel(r.left + 2 - 15, 22), Px(GetSysColor(COLOR_BTNHIGHLIGHT)));
     EXPECT_EQ(Pixel(r.right + 2 - 1, 22), Px(GetSysColor(COLOR_BTNHIGHLIGHT)));
     // Button area is button face, not black.
-    EXPECT_EQ(Pixel(strip->m_rcScrollLeft.left - 3, 8), Px(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(Pixel(strip->State().buttons.scrollLeft.left - 3, 8), Px(GetSysColor(COLOR_BTNFACE)));
 }
 
 TEST_F(StripTest, StyleThreeColoursTheFrameWithTheActiveTab) {
     strip->Style(3);
     NewPage("A");
     strip->DrawTabs(client);
-    const int32_t color = strip->m_aTabColors[static_cast<size_t>(strip->m_colTabColor.Item(1) - 1)];
+    const int32_t color = strip->State().palette[static_cast<size_t>(strip->State().Tab(1).colorNumber - 1)];
     RECT wr;
     GetWindowRect(client, &wr);
     EXPECT_EQ(Pixel(1, 100), Px(static_cast<COLORREF>(color)));  // the frame's second line
     EXPECT_EQ(Pixel(5, 23), Px(static_cast<COLORREF>(color)));    // strip row H-2
     // Switching to 4 keeps the palette numbers; ColorChanged still reports the palette colour.
-    const int32_t number = strip->m_colTabColor.Item(1);
+    const int32_t number = strip->State().Tab(1).colorNumber;
     strip->Style(4);
     colors.clear();
     HWND b = NewPage("B");
     strip->DrawTabs(client);
-    EXPECT_EQ(strip->m_colTabColor.Item(1), number);
+    EXPECT_EQ(strip->State().Tab(1).colorNumber, number);
     ASSERT_EQ(colors.size(), 1u);
-    EXPECT_EQ(colors[0], strip->m_aTabColors[static_cast<size_t>(strip->m_colTabColor.Item(2) - 1)]);
+    EXPECT_EQ(colors[0], strip->State().palette[static_cast<size_t>(strip->State().Tab(2).colorNumber - 1)]);
     (void)b;
 }

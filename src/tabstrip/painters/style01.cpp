@@ -1,8 +1,6 @@
 // Styles 0 and 1: a flat strip inside a three-line frame with a raised active tab.
 #include "platform/gdi/gdi32.h"
-#include "tabstrip/painters/paint_pass.h"
-#include "tabstrip/painters/painters.h"
-#include "tabstrip/xsMDITabs.h"
+#include "tabstrip/painters/look.h"
 
 namespace painters {
 
@@ -15,100 +13,101 @@ public:
     int32_t FirstTabLeft() const override { return 4; }
     int32_t Overlap() const override { return 0; }
 
-    void ClientFrame(PassContext& x) override {
-        xsMDITabs& c = x.c;
-        const int32_t W = x.W, Hw = x.Hw, H = x.H;
-        WindowLine(x.hdc, x.S, c.m_lColorFrameOuter, {{0, 0}, {W - 1, 0}, {W - 1, Hw - 1}, {0, Hw - 1}, {0, 0}});
-        WindowLine(x.hdc, x.S, c.m_lColorFrameMiddle, {{1, 1}, {1, Hw - 2}});
-        WindowLine(x.hdc, x.S, c.m_lColorFrameMiddle, {{W - 2, 1}, {W - 2, Hw - 2}});
-        WindowLine(x.hdc, x.S, c.m_lColorFrameMiddle, {{1, Hw - 2}, {W - 1, Hw - 2}});
-        WindowLine(x.hdc, x.S, c.m_lColorFrameInner, {{2, H}, {2, Hw - 3}});
-        WindowLine(x.hdc, x.S, c.m_lColorFrameInner, {{W - 3, H}, {W - 3, Hw - 3}});
-        WindowLine(x.hdc, x.S, c.m_lColorFrameInner, {{2, Hw - 3}, {W - 2, Hw - 3}});
+    void ClientFrame(LookContext& ctx) override {
+        const StripColors& c = ctx.state.colors;
+        const int32_t width = ctx.state.windowWidth, height = ctx.state.windowHeight, band = ctx.state.bandHeight;
+        WindowLine(ctx.window, ctx.strip, c.frameOuter,
+                   {{0, 0}, {width - 1, 0}, {width - 1, height - 1}, {0, height - 1}, {0, 0}});
+        WindowLine(ctx.window, ctx.strip, c.frameMiddle, {{1, 1}, {1, height - 2}});
+        WindowLine(ctx.window, ctx.strip, c.frameMiddle, {{width - 2, 1}, {width - 2, height - 2}});
+        WindowLine(ctx.window, ctx.strip, c.frameMiddle, {{1, height - 2}, {width - 1, height - 2}});
+        WindowLine(ctx.window, ctx.strip, c.frameInner, {{2, band}, {2, height - 3}});
+        WindowLine(ctx.window, ctx.strip, c.frameInner, {{width - 3, band}, {width - 3, height - 3}});
+        WindowLine(ctx.window, ctx.strip, c.frameInner, {{2, height - 3}, {width - 2, height - 3}});
     }
 
-    void StripBackground(PassContext& x) override {
-        xsMDITabs& c = x.c;
-        CMemoryDC& S = x.S;
-        const int32_t W = x.W, H = x.H;
-        S.DrawLine(0, 0, 0, H, c.m_lColorFrameOuter);
-        S.DrawLine(1, 1, 1, H, c.m_lColorFrameMiddle);
-        S.DrawLine(0, 0, W, 0, c.m_lColorFrameOuter);
-        S.DrawLine(W - 1, 0, W - 1, H, c.m_lColorFrameOuter);
-        S.DrawLine(W - 2, 1, W - 2, H, c.m_lColorFrameMiddle);
-        S.FillRect(2, 1, W - 2, H - 3, c.m_lColorBack);
-        S.DrawLine(2, H - 3, W - 2, H - 3, c.m_lColorLight);
-        S.DrawLine(2, H - 1, W - 2, H - 1, Sys(15));
-        S.DrawLine(2, H - 2, W - 2, H - 2, c.m_lColorFrameMiddle);
-        if (style1_) S.DrawLine(0, H - 2, W - 2, H - 2, c.m_lColorFrameInner);
+    void StripBackground(LookContext& ctx) override {
+        const StripColors& c = ctx.state.colors;
+        CMemoryDC& strip = ctx.strip;
+        const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
+        strip.DrawLine(0, 0, 0, band, c.frameOuter);
+        strip.DrawLine(1, 1, 1, band, c.frameMiddle);
+        strip.DrawLine(0, 0, width, 0, c.frameOuter);
+        strip.DrawLine(width - 1, 0, width - 1, band, c.frameOuter);
+        strip.DrawLine(width - 2, 1, width - 2, band, c.frameMiddle);
+        strip.FillRect(2, 1, width - 2, band - 3, c.back);
+        strip.DrawLine(2, band - 3, width - 2, band - 3, c.light);
+        strip.DrawLine(2, band - 1, width - 2, band - 1, Sys(COLOR_BTNFACE));
+        strip.DrawLine(2, band - 2, width - 2, band - 2, c.frameMiddle);
+        if (style1_) strip.DrawLine(0, band - 2, width - 2, band - 2, c.frameInner);
     }
 
-    void EmptyStrip(PassContext& x) override {
-        xsMDITabs& c = x.c;
-        const int32_t W = x.W, H = x.H;
-        x.T.Cls(Sys(12));
-        x.S.Cls(Sys(12));
-        x.S.DrawLine(0, 0, 0, H, c.m_lColorFrameOuter);
-        x.S.DrawLine(1, 0, 1, H, c.m_lColorFrameMiddle);
-        x.S.DrawLine(2, 0, 2, H, c.m_lColorFrameInner);
-        x.T.DrawLine(0, 0, 0, H, c.m_lColorFrameInner);
-        x.S.DrawLine(W - 1, 0, W - 1, H, c.m_lColorFrameOuter);
-        x.S.DrawLine(W - 2, 0, W - 2, H, c.m_lColorFrameMiddle);
-        x.S.DrawLine(W - 3, 0, W - 3, H, c.m_lColorFrameInner);
+    void EmptyStrip(LookContext& ctx) override {
+        const StripColors& c = ctx.state.colors;
+        const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
+        ctx.row.Cls(Sys(COLOR_APPWORKSPACE));
+        ctx.strip.Cls(Sys(COLOR_APPWORKSPACE));
+        ctx.strip.DrawLine(0, 0, 0, band, c.frameOuter);
+        ctx.strip.DrawLine(1, 0, 1, band, c.frameMiddle);
+        ctx.strip.DrawLine(2, 0, 2, band, c.frameInner);
+        ctx.row.DrawLine(0, 0, 0, band, c.frameInner);
+        ctx.strip.DrawLine(width - 1, 0, width - 1, band, c.frameOuter);
+        ctx.strip.DrawLine(width - 2, 0, width - 2, band, c.frameMiddle);
+        ctx.strip.DrawLine(width - 3, 0, width - 3, band, c.frameInner);
     }
 
-    int32_t& ColorChangedArgument(PassContext& x) override { return x.c.m_lColorBack; }
-
-    void TabRow(PassContext& x) override {
-        xsMDITabs& c = x.c;
-        x.T.Width(c.m_aTabRect.back().right + 10);
-        x.T.Height(x.H);
-        x.T.Cls(c.m_lColorBack);
-        x.T.DrawLine(0, x.H - 3, x.T.Width(), x.H - 3, c.m_lColorLight);
+    void TabRow(LookContext& ctx) override {
+        const StripState& s = ctx.state;
+        ctx.row.Width(s.tabs.back().rect.right + 10);
+        ctx.row.Height(s.bandHeight);
+        ctx.row.Cls(s.colors.back);
+        ctx.row.DrawLine(0, s.bandHeight - 3, ctx.row.Width(), s.bandHeight - 3, s.colors.light);
     }
 
-    void Tab(PassContext& x, int32_t, RECT& r, bool active) override {
-        xsMDITabs& c = x.c;
-        CMemoryDC& T = x.T;
+    RECT Tab(LookContext& ctx, int32_t, RECT r, bool active) override {
+        const StripState& s = ctx.state;
+        const StripColors& c = s.colors;
+        CMemoryDC& row = ctx.row;
         const int32_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
         if (active) {
-            T.ForeColor(c.m_lColorActiveText);
-            T.FillRect(l, t, rr, b, c.m_lColorActiveTab);
+            row.ForeColor(c.activeText);
+            row.FillRect(l, t, rr, b, c.activeTab);
             if (!style1_) {
-                T.DrawLine(l, t, l, b, c.m_lColorLight);
-                T.DrawLine(l, t, rr, t, c.m_lColorLight);
-                T.DrawLine(rr - 1, t + 1, rr - 1, b, Sys(12));
+                row.DrawLine(l, t, l, b, c.light);
+                row.DrawLine(l, t, rr, t, c.light);
+                row.DrawLine(rr - 1, t + 1, rr - 1, b, Sys(COLOR_APPWORKSPACE));
             } else {
-                T.DrawLine(l, t, l, b + 5, Sys(16));
-                T.DrawLine(l, t, rr, t, Sys(16));
-                T.DrawLine(rr - 1, t + 1, rr - 1, b, Sys(16));
+                row.DrawLine(l, t, l, b + 5, Sys(COLOR_BTNSHADOW));
+                row.DrawLine(l, t, rr, t, Sys(COLOR_BTNSHADOW));
+                row.DrawLine(rr - 1, t + 1, rr - 1, b, Sys(COLOR_BTNSHADOW));
             }
-            if (c.m_bShowFocusRect) {
-                RECT fr{l + 3, t + 3, rr - 3, b - 2};
-                gdi32::DrawFocusRect(T.hDc(), &fr);
+            if (s.showFocusRect) {
+                RECT focus{l + 3, t + 3, rr - 3, b - 2};
+                gdi32::DrawFocusRect(row.hDc(), &focus);
             }
         } else {
-            T.ForeColor(c.m_lColorInactiveText);
-            T.DrawLine(rr, t + 2, rr, b - 2, c.m_lColorSeparator);
+            row.ForeColor(c.inactiveText);
+            row.DrawLine(rr, t + 2, rr, b - 2, c.separator);
         }
+        return r;
     }
 
-    RECT CloseRect(int32_t W) const override { return RECT{W - 19, 5, W - 5, 20}; }
+    RECT CloseRect(int32_t width) const override { return RECT{width - 19, 5, width - 5, 20}; }
     int32_t ButtonsWidthAfterClose() const override { return 21; }
 
-    void ButtonArea(PassContext& x) override {
-        xsMDITabs& c = x.c;
-        const int32_t W = x.W, H = x.H;
-        x.S.FillRect(W - 47, 1, W, H - 2, c.m_lColorBack);
-        x.S.DrawLine(W - 1, 1, W - 1, H - 2, c.m_lColorFrameOuter);
-        x.S.DrawLine(W - 47, H - 3, W - 2, H - 3, c.m_lColorLight);
-        x.S.FillRect(W - 2, 1, W - 1, H - 2, c.m_lColorFrameMiddle);
+    void ButtonArea(LookContext& ctx) override {
+        const StripColors& c = ctx.state.colors;
+        const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
+        ctx.strip.FillRect(width - 47, 1, width, band - 2, c.back);
+        ctx.strip.DrawLine(width - 1, 1, width - 1, band - 2, c.frameOuter);
+        ctx.strip.DrawLine(width - 47, band - 3, width - 2, band - 3, c.light);
+        ctx.strip.FillRect(width - 2, 1, width - 1, band - 2, c.frameMiddle);
     }
 
-    void Compose(PassContext& x) override {
-        xsMDITabs& c = x.c;
-        x.T.BitBlt(x.S.hDc(), 2, 2, x.W - c.m_lButtonsWidth, x.H - 4, c.m_lScrollX, 2);
-        x.S.BitBlt(x.hdc, 0, 0, x.S.Width(), x.H, 0, 0);
+    void Compose(LookContext& ctx, int32_t buttonsWidth) override {
+        const StripState& s = ctx.state;
+        ctx.row.BitBlt(ctx.strip.hDc(), 2, 2, s.windowWidth - buttonsWidth, s.bandHeight - 4, s.scrollX, 2);
+        ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight, 0, 0);
     }
 
 private:
@@ -117,10 +116,6 @@ private:
 
 }  // namespace
 
-void DrawTabsStyle01(xsMDITabs& c, HWND hWnd) {
-    Style01Look look(c.m_lStyle == 1);
-    RunPaintPass(c, hWnd, look);
-}
-
+std::unique_ptr<StyleLook> MakeStyle01Look(bool style1) { return std::make_unique<Style01Look>(style1); }
 
 }  // namespace painters

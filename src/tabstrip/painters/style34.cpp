@@ -3,16 +3,26 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi32.h"
-#include "platform/user32.h"
-#include "tabstrip/painters/paint_pass.h"
-#include "tabstrip/painters/painters.h"
-#include "tabstrip/xsMDITabs.h"
+#include "tabstrip/painters/look.h"
 
 namespace painters {
 
 namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
+// The neutral look's edge around the active tab: a soft brown (RGB 127, 157, 185).
+constexpr int32_t kActiveEdge = 0xB99D7F;
+// How much of the window colour the strip's shade takes into the button face.
+constexpr int32_t kShadeAmount = 205;
+// How far a coloured tab fades to white from its top to its bottom.
+constexpr int32_t kTabFadeAmount = 240;
+// A hot button's fill: the highlight over a face slightly toward the window colour.
+constexpr int32_t kHotFaceAmount = 220;
+constexpr int32_t kHotHighlightAlpha = 85;
+
+constexpr int32_t kShadow = Sys(COLOR_BTNSHADOW);
+constexpr int32_t kHighlight = Sys(COLOR_BTNHIGHLIGHT);
+constexpr int32_t kFace = Sys(COLOR_BTNFACE);
 
 // LightenColor rounds half to even with the half inside the quotient, so two
 // channels of 255 mix to 256, which carries into the next channel when packed
@@ -26,7 +36,6 @@ int32_t Mix(const CMemoryDC& dc, int32_t light, int32_t dark, int32_t amount) {
     }
     return out;
 }
-constexpr int32_t kActiveEdge = 0xB99D7F;
 
 class SlantedLook : public StyleLook {
 public:
@@ -35,193 +44,189 @@ public:
     int32_t FirstTabLeft() const override { return 18; }
     int32_t Overlap() const override { return 1; }
 
-    int32_t TabColor(PassContext& x, size_t i) const {
-        return x.c.m_aTabColors.at(static_cast<size_t>(x.c.m_colTabColor.Item(i) - 1));
+    int32_t ActiveColor(const StripState& s) const override {
+        if (!s.active) return Sys(COLOR_APPWORKSPACE);
+        if (neutral_) return kHighlight;
+        for (size_t i = 0; i < s.tabs.size(); ++i)
+            if (s.tabs[i].hwnd == s.active) return s.TabColor(static_cast<int32_t>(i + 1));
+        return Sys(COLOR_APPWORKSPACE);
     }
 
-    void ActiveColor(PassContext& x) override {
-        if (!x.active) {
-            x.A = Sys(12);
-            return;
-        }
-        if (neutral_) {
-            x.A = Sys(20);
-            return;
-        }
-        x.A = Sys(12);
-        for (size_t i = 1; i <= x.c.m_colTabs.Count(); ++i)
-            if (x.c.m_colTabs.Item(i) == x.active) {
-                x.A = TabColor(x, i);
-                break;
-            }
+    ColorSlot ColorChangedSlot() const override { return ColorSlot::ActiveTabPalette; }
+
+    void ClientFrame(LookContext& ctx) override {
+        const int32_t width = ctx.state.windowWidth, height = ctx.state.windowHeight, band = ctx.state.bandHeight;
+        const int32_t active = ctx.state.activeColor;
+        WindowLine(ctx.window, ctx.strip, kShadow, {{0, height - 2}, {0, band - 3}});
+        WindowLine(ctx.window, ctx.strip, kShadow, {{width - 1, band - 3}, {width - 1, height - 1}, {-1, height - 1}});
+        WindowLine(ctx.window, ctx.strip, active, {{1, height - 2}, {1, band - 2}, {width - 2, band - 2}});
+        WindowLine(ctx.window, ctx.strip, active, {{1, height - 2}, {width - 1, height - 2}});
+        WindowLine(ctx.window, ctx.strip, active, {{width - 2, band - 2}, {width - 2, height - 2}});
+        WindowLine(ctx.window, ctx.strip, kShadow, {{2, height - 3}, {2, band - 1}, {width - 3, band - 1}});
+        WindowLine(ctx.window, ctx.strip, kHighlight, {{2, height - 3}, {width - 2, height - 3}});
+        WindowLine(ctx.window, ctx.strip, kHighlight, {{width - 3, band - 1}, {width - 3, height - 3}});
     }
 
-    void ClientFrame(PassContext& x) override {
-        const int32_t W = x.W, Hw = x.Hw, H = x.H;
-        WindowLine(x.hdc, x.S, Sys(16), {{0, Hw - 2}, {0, H - 3}});
-        WindowLine(x.hdc, x.S, Sys(16), {{W - 1, H - 3}, {W - 1, Hw - 1}, {-1, Hw - 1}});
-        WindowLine(x.hdc, x.S, x.A, {{1, Hw - 2}, {1, H - 2}, {W - 2, H - 2}});
-        WindowLine(x.hdc, x.S, x.A, {{1, Hw - 2}, {W - 1, Hw - 2}});
-        WindowLine(x.hdc, x.S, x.A, {{W - 2, H - 2}, {W - 2, Hw - 2}});
-        WindowLine(x.hdc, x.S, Sys(16), {{2, Hw - 3}, {2, H - 1}, {W - 3, H - 1}});
-        WindowLine(x.hdc, x.S, Sys(20), {{2, Hw - 3}, {W - 2, Hw - 3}});
-        WindowLine(x.hdc, x.S, Sys(20), {{W - 3, H - 1}, {W - 3, Hw - 3}});
+    // The top of the strip's vertical ramp down to the button face.
+    int32_t Shade(const CMemoryDC& dc) const {
+        return Mix(dc, dc.TranslateColor(kFace), dc.TranslateColor(Sys(COLOR_WINDOW)), kShadeAmount);
     }
 
-    int32_t Shade(PassContext& x) const {
-        return Mix(x.S, x.S.TranslateColor(Sys(15)), x.S.TranslateColor(Sys(5)), 205);
+    void StripBackground(LookContext& ctx) override {
+        CMemoryDC& strip = ctx.strip;
+        const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
+        const int32_t active = ctx.state.activeColor;
+        if (neutral_) strip.FillRect(0, 0, width, band - 3, kFace);
+        else strip.DrawGradient(0, 0, width, band - 3, Shade(strip), strip.TranslateColor(kFace), 1);
+        strip.DrawLine(0, band - 3, width - 1, band - 3, kShadow);
+        strip.DrawLine(1, band - 2, width - 1, band - 2, active);
+        strip.DrawLine(2, band - 1, width - 2, band - 1, kShadow);
+        Pixel(strip, width - 1, band - 3, kShadow);
+        strip.DrawLine(0, band - 2, 0, band, kShadow);
+        Pixel(strip, 1, band - 1, active);
+        strip.DrawLine(width - 1, band - 2, width - 1, band, kShadow);
+        Pixel(strip, width - 2, band - 1, active);
+        if (neutral_) strip.DrawLine(0, 0, 0, ctx.state.windowHeight, kShadow);
     }
 
-    void StripBackground(PassContext& x) override {
-        CMemoryDC& S = x.S;
-        const int32_t W = x.W, H = x.H;
-        if (neutral_) S.FillRect(0, 0, W, H - 3, Sys(15));
-        else S.DrawGradient(0, 0, W, H - 3, Shade(x), S.TranslateColor(Sys(15)), 1);
-        S.DrawLine(0, H - 3, W - 1, H - 3, Sys(16));
-        S.DrawLine(1, H - 2, W - 1, H - 2, x.A);
-        S.DrawLine(2, H - 1, W - 2, H - 1, Sys(16));
-        Pixel(S, W - 1, H - 3, Sys(16));
-        S.DrawLine(0, H - 2, 0, H, Sys(16));
-        Pixel(S, 1, H - 1, x.A);
-        S.DrawLine(W - 1, H - 2, W - 1, H, Sys(16));
-        Pixel(S, W - 2, H - 1, x.A);
-        if (neutral_) S.DrawLine(0, 0, 0, x.Hw, Sys(16));
+    void EmptyStrip(LookContext& ctx) override {
+        const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
+        const int32_t active = ctx.state.activeColor;
+        CMemoryDC& strip = ctx.strip;
+        ctx.row.Cls(Sys(COLOR_APPWORKSPACE));
+        strip.Cls(Sys(COLOR_APPWORKSPACE));
+        strip.DrawLine(0, 0, 0, band, kShadow);
+        strip.DrawLine(1, 0, 1, band, active);
+        strip.DrawLine(2, 0, 2, band, kShadow);
+        ctx.row.DrawLine(0, 0, 0, band, kShadow);
+        strip.DrawLine(width - 1, 0, width - 1, band, kShadow);
+        strip.DrawLine(width - 2, 0, width - 2, band, active);
+        strip.DrawLine(width - 3, 0, width - 3, band, kHighlight);
     }
 
-    void EmptyStrip(PassContext& x) override {
-        const int32_t W = x.W, H = x.H;
-        x.T.Cls(Sys(12));
-        x.S.Cls(Sys(12));
-        x.S.DrawLine(0, 0, 0, H, Sys(16));
-        x.S.DrawLine(1, 0, 1, H, x.A);
-        x.S.DrawLine(2, 0, 2, H, Sys(16));
-        x.T.DrawLine(0, 0, 0, H, Sys(16));
-        x.S.DrawLine(W - 1, 0, W - 1, H, Sys(16));
-        x.S.DrawLine(W - 2, 0, W - 2, H, x.A);
-        x.S.DrawLine(W - 3, 0, W - 3, H, Sys(20));
-    }
-
-    int32_t& ColorChangedArgument(PassContext& x) override {
-        return x.c.m_aTabColors.at(
-            static_cast<size_t>(x.c.m_colTabColor.Item(static_cast<size_t>(x.activeIndex)) - 1));
-    }
-
-    void TabRow(PassContext& x) override {
-        CMemoryDC& T = x.T;
-        const int32_t H = x.H;
-        T.Width(x.c.m_aTabRect.back().right + 10);
-        T.Cls(Sys(15));
-        const int32_t tw = T.Width();
+    void TabRow(LookContext& ctx) override {
+        CMemoryDC& row = ctx.row;
+        const int32_t band = ctx.state.bandHeight;
+        row.Width(ctx.state.tabs.back().rect.right + 10);
+        row.Cls(kFace);
+        const int32_t rowWidth = row.Width();
         // The neutral look's flat fill is the button face the surface was
         // just cleared to: filling it again would change no pixel.
-        if (!neutral_) T.DrawGradient(0, 0, tw, H - 3, Shade(x), T.TranslateColor(Sys(15)), 1);
-        T.DrawLine(0, H - 3, tw, H - 3, Sys(16));
-        T.DrawLine(0, H - 2, tw, H - 2, x.A);
-        T.DrawLine(0, H - 1, tw, H - 1, Sys(16));
+        if (!neutral_) row.DrawGradient(0, 0, rowWidth, band - 3, Shade(row), row.TranslateColor(kFace), 1);
+        row.DrawLine(0, band - 3, rowWidth, band - 3, kShadow);
+        row.DrawLine(0, band - 2, rowWidth, band - 2, ctx.state.activeColor);
+        row.DrawLine(0, band - 1, rowWidth, band - 1, kShadow);
     }
 
-    void Tab(PassContext& x, int32_t i, RECT& r, bool active) override {
-        xsMDITabs& c = x.c;
-        CMemoryDC& T = x.T;
+    RECT Tab(LookContext& ctx, int32_t n, RECT r, bool active) override {
+        const StripState& s = ctx.state;
+        CMemoryDC& row = ctx.row;
         const int32_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
-        T.ForeColor(Sys(8));
-        const bool shapeA = i == 1 || active;
-        POINT poly[5];
-        if (shapeA) {
-            const int32_t P = active ? Sys(20) : Sys(15);
-            const int32_t edge = neutral_ ? (active ? kActiveEdge : Sys(16)) : Sys(16);
-            Pixel(T, l - 15, b - 2, edge);
-            T.DrawLine(l - 14, b - 2, l + 2, t + 2, edge);
-            T.DrawLine(l + 2, t + 2, l + 6, t + 1, edge);
-            T.DrawLine(l + 6, t, rr - 2, t, edge);
-            Pixel(T, rr - 2, t + 1, edge);
-            T.DrawLine(rr - 1, t + 2, rr - 1, b, edge);
-            T.DrawLine(l - 13, b - 2, l + 2, t + 3, P);
-            T.DrawLine(l + 2, t + 3, l + 6, t + 2, P);
-            T.DrawLine(l + 6, t + 1, rr - 2, t + 1, P);
-            T.DrawLine(rr - 2, t + 2, rr - 2, b, P);
-            const int32_t bottom = active ? (neutral_ ? Sys(20) : TabColor(x, static_cast<size_t>(i))) : Sys(16);
-            T.DrawLine(l - 15, b - 1, rr, b - 1, bottom);
-            poly[0] = {l - 12, b - 2};
-            poly[1] = {l + 3, t + 3};
+        row.ForeColor(Sys(COLOR_WINDOWTEXT));
+        // The first tab and the active one show their whole slanted side;
+        // the others tuck it under their left neighbour.
+        const bool wholeSlant = n == 1 || active;
+        POINT outline[5];
+        if (wholeSlant) {
+            const int32_t inner = active ? kHighlight : kFace;
+            const int32_t edge = neutral_ ? (active ? kActiveEdge : kShadow) : kShadow;
+            Pixel(row, l - 15, b - 2, edge);
+            row.DrawLine(l - 14, b - 2, l + 2, t + 2, edge);
+            row.DrawLine(l + 2, t + 2, l + 6, t + 1, edge);
+            row.DrawLine(l + 6, t, rr - 2, t, edge);
+            Pixel(row, rr - 2, t + 1, edge);
+            row.DrawLine(rr - 1, t + 2, rr - 1, b, edge);
+            row.DrawLine(l - 13, b - 2, l + 2, t + 3, inner);
+            row.DrawLine(l + 2, t + 3, l + 6, t + 2, inner);
+            row.DrawLine(l + 6, t + 1, rr - 2, t + 1, inner);
+            row.DrawLine(rr - 2, t + 2, rr - 2, b, inner);
+            const int32_t base = active ? (neutral_ ? kHighlight : s.TabColor(n)) : kShadow;
+            row.DrawLine(l - 15, b - 1, rr, b - 1, base);
+            outline[0] = {l - 12, b - 2};
+            outline[1] = {l + 3, t + 3};
         } else {
-            Pixel(T, l + 1, t + 3, Sys(16));
-            T.DrawLine(l + 2, t + 2, l + 6, t + 1, Sys(16));
-            T.DrawLine(l + 6, t, rr - 2, t, Sys(16));
-            Pixel(T, rr - 2, t + 1, Sys(16));
-            T.DrawLine(rr - 1, t + 2, rr - 1, b, Sys(16));
-            T.DrawLine(l + 2, t + 3, l + 6, t + 2, Sys(15));
-            T.DrawLine(l + 6, t + 1, rr - 2, t + 1, Sys(15));
-            T.DrawLine(rr - 2, t + 2, rr - 2, b, Sys(15));
-            poly[0] = {l + 1, b - 1};
-            poly[1] = {l + 1, t + 4};
+            Pixel(row, l + 1, t + 3, kShadow);
+            row.DrawLine(l + 2, t + 2, l + 6, t + 1, kShadow);
+            row.DrawLine(l + 6, t, rr - 2, t, kShadow);
+            Pixel(row, rr - 2, t + 1, kShadow);
+            row.DrawLine(rr - 1, t + 2, rr - 1, b, kShadow);
+            row.DrawLine(l + 2, t + 3, l + 6, t + 2, kFace);
+            row.DrawLine(l + 6, t + 1, rr - 2, t + 1, kFace);
+            row.DrawLine(rr - 2, t + 2, rr - 2, b, kFace);
+            outline[0] = {l + 1, b - 1};
+            outline[1] = {l + 1, t + 4};
         }
-        poly[2] = {l + 8, t + 1};
-        poly[3] = {rr - 2, t + 2};
-        poly[4] = {rr - 3, b - 1};
-        HRGN rgn = gdi32::CreatePolygonRgn(poly, 5, gdi32::ALTERNATE);
-        gdi32::SelectClipRgn(T.hDc(), rgn);
+        outline[2] = {l + 8, t + 1};
+        outline[3] = {rr - 2, t + 2};
+        outline[4] = {rr - 3, b - 1};
+        HRGN inside = gdi32::CreatePolygonRgn(outline, 5, gdi32::ALTERNATE);
+        gdi32::SelectClipRgn(row.hDc(), inside);
         RECT box{};
-        gdi32::GetRgnBox(rgn, &box);
+        gdi32::GetRgnBox(inside, &box);
         // The ramp runs over box.bottom rows from box.top (the bottom where the
         // height goes), which sets the colours; the width only has to reach
         // the box's right, since a vertical ramp is the same along each row
         // and everything outside the region is clipped anyway.
-        const int32_t bw = box.right - box.left;
+        const int32_t boxWidth = box.right - box.left;
         if (neutral_) {
-            if (active) T.FillRect(box.left, box.top, box.right, box.bottom, kWhite);
-            else T.DrawGradient(box.left, box.top, bw, box.bottom, T.TranslateColor(Sys(15)), kWhite, 1);
+            if (active) row.FillRect(box.left, box.top, box.right, box.bottom, kWhite);
+            else row.DrawGradient(box.left, box.top, boxWidth, box.bottom, row.TranslateColor(kFace), kWhite, 1);
         } else {
-            const int32_t col = TabColor(x, static_cast<size_t>(i));
-            const int32_t col2 = Mix(T, col, kWhite, 240);
-            T.DrawGradient(box.left, box.top, bw, box.bottom, col, col2, 1);
+            const int32_t top = s.TabColor(n);
+            const int32_t bottom = Mix(row, top, kWhite, kTabFadeAmount);
+            row.DrawGradient(box.left, box.top, boxWidth, box.bottom, top, bottom, 1);
         }
-        gdi32::SelectClipRgn(T.hDc(), 0);
-        gdi32::DeleteObject(rgn);
-        if (active && c.m_bShowFocusRect && c.m_bFrameActive) {
-            RECT fr{l + 3, t + 3, rr - 4, b - 2};
-            gdi32::DrawFocusRect(T.hDc(), &fr);
+        gdi32::SelectClipRgn(row.hDc(), 0);
+        gdi32::DeleteObject(inside);
+        if (active && s.showFocusRect && s.frameActive) {
+            RECT focus{l + 3, t + 3, rr - 4, b - 2};
+            gdi32::DrawFocusRect(row.hDc(), &focus);
         }
+        return r;
     }
 
-    RECT CloseRect(int32_t W) const override { return RECT{W - 17, 5, W - 3, 20}; }
+    RECT CloseRect(int32_t width) const override { return RECT{width - 17, 5, width - 3, 20}; }
     int32_t ButtonsWidthAfterClose() const override { return 19; }
 
-    void ButtonArea(PassContext& x) override {
-        const int32_t W = x.W, H = x.H;
+    void ButtonArea(LookContext& ctx) override {
+        CMemoryDC& strip = ctx.strip;
+        const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
         // A flat button-face fill: the colour is translated first, since the
         // gradient takes plain RGB values (a raw system-colour reference
         // would come out nearly black).
-        // The ramp spans H-2 rows (the bottom in the height place); 47 columns
-        // reach the surface's right edge, all a vertical ramp can show.
+        // The ramp spans band - 2 rows (the bottom in the height place); 47
+        // columns reach the surface's right edge, all a vertical ramp can show.
         if (neutral_) {
-            const int32_t face = x.S.TranslateColor(Sys(15));
-            x.S.DrawGradient(W - 47, 0, 47, H - 2, face, face, 1);
+            const int32_t face = strip.TranslateColor(kFace);
+            strip.DrawGradient(width - 47, 0, 47, band - 2, face, face, 1);
+        } else {
+            strip.DrawGradient(width - 47, 0, 47, band - 2, Shade(strip), strip.TranslateColor(kFace), 1);
         }
-        else x.S.DrawGradient(W - 47, 0, 47, H - 2, Shade(x), x.S.TranslateColor(Sys(15)), 1);
-        x.S.DrawLine(W - 47, H - 3, W, H - 3, Sys(16));
+        strip.DrawLine(width - 47, band - 3, width, band - 3, kShadow);
     }
 
-    void ButtonFace(PassContext& x, const RECT& r, int32_t code) override {
-        xsMDITabs& c = x.c;
-        if (c.m_lHotButton != code) return;
-        const int32_t fh = x.S.AlphaBlend(Sys(13), x.S.AlphaBlend(Sys(5), Sys(15), 220), 85);
-        x.S.FillRect(r.left, r.top, r.right, r.bottom, fh);
-        if (code == 3) x.S.ForeColor(Sys(8));
-        x.S.Draw3DRect(r.left, r.top, r.right, r.bottom, Sys(13), Sys(13));
+    void ButtonFace(LookContext& ctx, const RECT& r, int32_t button) override {
+        const StripState& s = ctx.state;
+        if (s.hotButton != button) return;
+        CMemoryDC& strip = ctx.strip;
+        const int32_t hotFace = strip.AlphaBlend(
+            Sys(COLOR_HIGHLIGHT), strip.AlphaBlend(Sys(COLOR_WINDOW), kFace, kHotFaceAmount), kHotHighlightAlpha);
+        strip.FillRect(r.left, r.top, r.right, r.bottom, hotFace);
+        if (button == kCloseButton) strip.ForeColor(Sys(COLOR_WINDOWTEXT));
+        strip.Draw3DRect(r.left, r.top, r.right, r.bottom, Sys(COLOR_HIGHLIGHT), Sys(COLOR_HIGHLIGHT));
     }
 
-    int32_t GlyphColor(PassContext&) const override { return Sys(8); }
-    int32_t HollowColor(PassContext&) const override { return Sys(15); }
+    int32_t GlyphColor(const StripState&) const override { return Sys(COLOR_WINDOWTEXT); }
+    int32_t HollowColor(const StripState&) const override { return kFace; }
 
-    void BeforeCompose(PassContext& x) override {
-        if (neutral_) x.S.DrawLine(0, 0, x.W, 0, x.c.m_lColorFrameOuter);
+    void BeforeCompose(LookContext& ctx) override {
+        if (neutral_) ctx.strip.DrawLine(0, 0, ctx.state.windowWidth, 0, ctx.state.colors.frameOuter);
     }
 
-    void Compose(PassContext& x) override {
-        xsMDITabs& c = x.c;
-        x.T.BitBlt(x.S.hDc(), 2, 2, x.W - c.m_lButtonsWidth, x.H - 2, c.m_lScrollX, 2);
-        x.S.BitBlt(x.hdc, 0, 0, x.S.Width(), x.H, 0, 0);
+    void Compose(LookContext& ctx, int32_t buttonsWidth) override {
+        const StripState& s = ctx.state;
+        ctx.row.BitBlt(ctx.strip.hDc(), 2, 2, s.windowWidth - buttonsWidth, s.bandHeight - 2, s.scrollX, 2);
+        ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight, 0, 0);
     }
 
 private:
@@ -230,14 +235,6 @@ private:
 
 }  // namespace
 
-void DrawTabsStyle3(xsMDITabs& c, HWND hWnd) {
-    SlantedLook look(false);
-    RunPaintPass(c, hWnd, look);
-}
-
-void DrawTabsStyle4(xsMDITabs& c, HWND hWnd) {
-    SlantedLook look(true);
-    RunPaintPass(c, hWnd, look);
-}
+std::unique_ptr<StyleLook> MakeSlantedLook(bool neutral) { return std::make_unique<SlantedLook>(neutral); }
 
 }  // namespace painters

@@ -1,0 +1,109 @@
+#include "tabstrip/strip_layout.h"
+
+#include <algorithm>
+
+namespace strip_layout {
+
+namespace {
+
+// Both edges belong to a rectangle.
+bool Inside(const RECT& r, int32_t x, int32_t y) { return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom; }
+
+}  // namespace
+
+std::vector<RECT> TabRects(std::span<const int32_t> captionWidths, int32_t firstLeft, int32_t overlap,
+                           int32_t bandHeight, bool icons) {
+    std::vector<RECT> out;
+    out.reserve(captionWidths.size());
+    int32_t left = firstLeft;
+    for (int32_t width : captionWidths) {
+        RECT r{left, 3, 0, bandHeight - 2};
+        r.right = r.left + width + 12 + (icons ? 20 : 0);
+        out.push_back(r);
+        left = r.right - overlap;
+    }
+    return out;
+}
+
+int32_t ScrollIntoView(std::span<const RECT> tabs, int32_t active, int32_t scrollX, int32_t width) {
+    if (active < 1 || static_cast<size_t>(active) > tabs.size()) return scrollX;
+    const RECT& r = tabs[static_cast<size_t>(active - 1)];
+    if (r.left - scrollX < 0) {
+        scrollX = r.left - 30;
+    } else if (r.right - scrollX > width - kButtonsRoom) {
+        scrollX = r.right - width + 79;
+        if (tabs.back().right - scrollX == width - 79) scrollX -= 30;
+    }
+    return scrollX <= 30 ? 0 : scrollX;
+}
+
+int32_t ClampScroll(std::span<const RECT> tabs, int32_t scrollX, int32_t width) {
+    if (tabs.empty()) return scrollX;
+    const int32_t limit = width - kButtonsRoom;
+    const int32_t last = tabs.back().right;
+    if (last < limit) return 0;
+    if (last > limit && last - scrollX < limit) return last - limit;
+    return scrollX;
+}
+
+int32_t ScrollLeftStep(int32_t scrollX) { return std::max(0, scrollX - kScrollStep); }
+
+int32_t ScrollRightStep(std::span<const RECT> tabs, int32_t scrollX, int32_t width) {
+    return std::max(0, ClampScroll(tabs, scrollX + kScrollStep, width));
+}
+
+bool CanScrollLeft(int32_t scrollX) { return scrollX > 0; }
+
+bool CanScrollRight(std::span<const RECT> tabs, int32_t scrollX, const RECT& scrollLeftButton) {
+    return !tabs.empty() && tabs.back().right - scrollX + 1 > scrollLeftButton.left;
+}
+
+int32_t StripHit::Button() const {
+    switch (zone) {
+        case StripZone::ScrollLeft: return kScrollLeftButton;
+        case StripZone::ScrollRight: return kScrollRightButton;
+        case StripZone::Close: return kCloseButton;
+        default: return kNoButton;
+    }
+}
+
+StripHit HitTest(std::span<const RECT> tabs, const StripButtons& buttons, int32_t scrollX, int32_t bandHeight,
+                 POINT inClient) {
+    // Band coordinates: the client area starts two columns and the band's
+    // height below the band's corner, as the hit test has always read it.
+    int32_t x = inClient.x + 2;
+    const int32_t y = inClient.y + bandHeight;
+    if (Inside(buttons.close, x, y)) return {StripZone::Close, 0};
+    if (Inside(buttons.scrollRight, x, y))
+        return {CanScrollRight(tabs, scrollX, buttons.scrollLeft) ? StripZone::ScrollRight : StripZone::None, 0};
+    if (Inside(buttons.scrollLeft, x, y))
+        return {CanScrollLeft(scrollX) ? StripZone::ScrollLeft : StripZone::None, 0};
+    x += scrollX;
+    for (size_t i = 0; i < tabs.size(); ++i)
+        if (Inside(tabs[i], x, y)) return {StripZone::Tab, static_cast<int32_t>(i + 1)};
+    return {};
+}
+
+int32_t DragTarget(std::span<const RECT> tabs, int32_t scrollX, int32_t bandHeight, POINT inClient) {
+    if (tabs.empty()) return 0;
+    const int32_t x = inClient.x + scrollX, y = inClient.y + bandHeight;
+    const RECT& first = tabs.front();
+    const RECT& last = tabs.back();
+    if (!(first.top < y && y < first.bottom)) return 0;
+    if (first.left - 3 < x && x < first.left) return 1;
+    if (last.right < x && x < last.right + 3) return static_cast<int32_t>(tabs.size());
+    for (size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i].left <= x && x <= tabs[i].right) return static_cast<int32_t>(i + 1);
+    return 0;
+}
+
+std::vector<int32_t> MovedOrder(int32_t n, int32_t from, int32_t to) {
+    std::vector<int32_t> order;
+    for (int32_t i = 1; i <= n; ++i) order.push_back(i);
+    if (from == to || from < 1 || to < 1 || from > n || to > n) return order;
+    order.erase(order.begin() + (from - 1));
+    order.insert(order.begin() + (to - 1), from);
+    return order;
+}
+
+}  // namespace strip_layout
