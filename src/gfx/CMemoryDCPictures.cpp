@@ -5,6 +5,7 @@
 #include "gfx/CMemoryDC.h"
 #include "gfx/vb_errors.h"
 #include "platform/gdi/gdi32.h"
+#include "platform/winconst.h"
 
 using namespace gfx;
 
@@ -82,7 +83,7 @@ void CMemoryDC::DrawPicture(const Picture& m_PictureF, int32_t x, int32_t y, int
     }
     HBRUSH brush = 0;
     if (bShadow)
-        brush = gdi32::CreateSolidBrush(static_cast<COLORREF>(lShadowColor != -1 ? lShadowColor : TranslateColor(0x80000010)));
+        brush = gdi32::CreateSolidBrush(static_cast<COLORREF>(lShadowColor != -1 ? lShadowColor : TranslateColor(static_cast<int32_t>(0x80000000u | COLOR_BTNSHADOW))));
     const UINT flags = (bShadow ? gdi32::DSS_MONO : 0) | (m_PictureF->Type() == oleaut::PICTYPE_ICON ? gdi32::DST_ICON : 0);
     gdi32::DrawStateA(m_hDC, brush, nullptr, static_cast<LPARAM>(m_PictureF->Handle()), 0, x, y, lW, lH, flags);
     if (bShadow) gdi32::DeleteObject(brush);

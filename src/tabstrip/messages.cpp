@@ -106,6 +106,14 @@ void xsMDITabs::OnSetCursor(LPARAM lParam) {
 
 void xsMDITabs::TakeCapture() { SetCapture(m_hWndClient); }
 
+// A button under a press is hot and pressed until the release, and the strip
+// holds the pointer to see the release wherever it happens.
+void xsMDITabs::PressButton(int32_t button) {
+    TakeCapture();
+    m_lPressedButton = button;
+    m_lHotButton = button;
+}
+
 void xsMDITabs::GiveBackCapture() {
     m_bReleasingCapture = true;
     ReleaseCapture();
@@ -127,9 +135,7 @@ void xsMDITabs::Hover() {
 void xsMDITabs::PressInBand() {
     const strip_layout::StripHit hit = HitTest();
     if (hit.Button() != kNoButton) {
-        if (m_lHotButton == kNoButton) TakeCapture();
-        m_lPressedButton = hit.Button();
-        m_lHotButton = hit.Button();
+        PressButton(hit.Button());
         DrawTabs(m_hWndClient);
     } else if (hit.zone == strip_layout::StripZone::Tab) {
         m_bDragWait = true;
@@ -198,9 +204,7 @@ void xsMDITabs::DragStep() {
 void xsMDITabs::OnButtonDown() {
     const int32_t button = HitTest().Button();
     if (button == kNoButton) return;
-    TakeCapture();
-    m_lPressedButton = button;
-    m_lHotButton = button;
+    PressButton(button);
     if (button == kScrollLeftButton && CanScrollLeft()) {
         ScrollLeft();
         m_oTimer->Enabled(true);

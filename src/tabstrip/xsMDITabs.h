@@ -143,6 +143,7 @@ private:
     void EndDrag(int16_t button);
     void ReleaseButton();
     void OnCaptureChanged(HWND newOwner);
+    void PressButton(int32_t button);
     void TakeCapture();
     void GiveBackCapture();
     void ActivateTab(HWND hWnd);
