@@ -24,8 +24,8 @@ TEST_F(StripTest, LayoutMakesTabsWiderThanTheirCaptions) {
     HWND b = NewPage("这是一个超过十个字符的标题");
     strip->DrawTabs(client);
     ASSERT_EQ(strip->State().tabs.size(), 2u);
-    const RECT& ra = strip->State().Tab(1).rect;
-    const RECT& rb = strip->State().Tab(2).rect;
+    const RECT ra = strip->State().Tab(1).rect;
+    const RECT rb = strip->State().Tab(2).rect;
     EXPECT_EQ(ra.left, 4);
     EXPECT_EQ(ra.top, 3);
     EXPECT_EQ(ra.bottom, 23);
@@ -61,7 +61,7 @@ TEST_F(StripTest, StyleZeroPixels) {
     const uint32_t shadow = Px(GetSysColor(COLOR_BTNSHADOW));
     const uint32_t face = Px(GetSysColor(COLOR_BTNFACE));
     const uint32_t light = Px(GetSysColor(COLOR_BTNHIGHLIGHT));
-    const RECT& r = strip->State().Tab(1).rect;
+    const RECT r = strip->State().Tab(1).rect;
     EXPECT_EQ(Pixel(0, 10), shadow);             // outer strip edge
     EXPECT_EQ(Pixel(1, 10), face);               // middle frame line
     EXPECT_EQ(Pixel(0, 100), shadow);            // client frame, outer line
