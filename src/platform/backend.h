@@ -26,6 +26,8 @@ public:
     // hwnd 0 means the capture was released.
     virtual void CaptureChanged(HWND) {}
     virtual void FocusChanged(HWND) {}
+    // The items the window describes to assistive technology changed.
+    virtual void AccessibleItemsChanged(HWND) {}
 };
 
 // Records every notification; the core tests run on it.
@@ -46,6 +48,7 @@ public:
     void TextChanged(HWND h) override { events.push_back({"text", h}); }
     void CaptureChanged(HWND h) override { events.push_back({"capture", h}); }
     void FocusChanged(HWND h) override { events.push_back({"focus", h}); }
+    void AccessibleItemsChanged(HWND h) override { events.push_back({"accessible", h}); }
     size_t Count(const std::string& what) const;
 };
 

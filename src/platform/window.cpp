@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/accessible.h"
 #include "platform/backend.h"
 #include "platform/utf.h"
 #include "platform/window_internal.h"
@@ -165,6 +166,7 @@ BOOL DestroyWindow(HWND h) {
         DestroyWindow(*it);
     }
     ForgetWindowInput(h);
+    ForgetAccessibleItems(h);
     SendMessageA(h, WM_NCDESTROY, 0, 0);
     Backend().WindowDestroyed(h);
     w->alive = false;

@@ -1,6 +1,7 @@
 #include "tabstrip/xsMDITabs.h"
 
 #include "platform/gdi/gdi32.h"
+#include "platform/accessible.h"
 #include "platform/user32.h"
 
 using namespace user32;
@@ -163,6 +164,7 @@ void xsMDITabs::Attach() {
 void xsMDITabs::Terminate() {
     if (!m_hWndClient) return;
     const HWND client = m_hWndClient;
+    user32::SetAccessibleItems(client, {}, nullptr);
     m_hWndClient = 0;
     if (m_oClientSubclass) m_oClientSubclass->UnSubclass();
     if (m_oFrameSubclass) m_oFrameSubclass->UnSubclass();

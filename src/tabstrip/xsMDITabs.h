@@ -130,6 +130,8 @@ private:
     // The rectangles of the tabs as laid out; none while the list has tabs
     // that no pass has laid out yet.
     std::span<const RECT> LaidOutTabs() const;
+    // Tells assistive technology what the pass drew.
+    void PublishAccessibleItems(const StripState& s);
 
     // The mouse, piece by piece.
     void OnSetCursor(LPARAM lParam);

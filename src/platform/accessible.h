@@ -1,0 +1,37 @@
+// What a window draws by itself, told to assistive technology. A window
+// whose pixels show items of their own (the tab strip's tabs and buttons)
+// describes them here: a role, a name, where they are in the window, their
+// states, and what pressing one does. The backend shows them to screen
+// readers and magnifiers as objects of their own inside the window's widget.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace user32 {
+
+enum class AccessibleRole { PageTab, PushButton };
+
+struct AccessibleItem {
+    AccessibleRole role = AccessibleRole::PushButton;
+    std::u16string name;
+    RECT bounds{};  // window coordinates; empty while the item is scrolled out of sight
+    bool selected = false;
+    bool enabled = true;
+    bool operator==(const AccessibleItem&) const = default;
+};
+
+// Replaces the window's items; press(i) runs when assistive technology
+// presses item i. The backend hears of it only when the items changed.
+void SetAccessibleItems(HWND hWnd, std::vector<AccessibleItem> items, std::function<void(size_t)> press);
+// The window's items, empty for a window that has none.
+const std::vector<AccessibleItem>& AccessibleItems(HWND hWnd);
+// Presses item i as assistive technology would; false when there is no such item.
+bool PressAccessibleItem(HWND hWnd, size_t index);
+// The window is gone: its items go with it.
+void ForgetAccessibleItems(HWND hWnd);
+
+}  // namespace user32

@@ -1,0 +1,115 @@
+// The strip's tabs and buttons as assistive technology reads and presses them.
+#include "platform/accessible.h"
+#include "platform/backend.h"
+#include "strip_fixture.h"
+
+using namespace user32;
+
+namespace {
+const std::u16string kLongTitle = u"这是一个超过十个字符的很长的网页标题";
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+}  // namespace
+
+TEST_F(StripTest, TabsAndButtonsAreItemsWithNamesStatesAndPlaces) {
+    strip->Style(0);
+    const HWND a = NewPage("Alpha");
+    const HWND b = NewPage("Beta");
+    const HWND c = NewPage("");
+    SetWindowTextW(c, kLongTitle);
+    strip->DrawTabs(client);
+    const auto& items = AccessibleItems(client);
+    ASSERT_EQ(items.size(), 6u);
+    const struct {
+        AccessibleRole role;
+        std::u16string name;
+        bool selected, enabled;
+    } expected[] = {
+        {AccessibleRole::PageTab, u"Alpha", false, true},
+        {AccessibleRole::PageTab, u"Beta", false, true},
+        {AccessibleRole::PageTab, kLongTitle, true, true},  // the whole title, not the tab's ten characters
+        {AccessibleRole::PushButton, u"向左滚动标签", false, false},
+        {AccessibleRole::PushButton, u"向右滚动标签", false, false},
+        {AccessibleRole::PushButton, u"关闭当前网页", false, true},
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].role, expected[i].role) << i;
+        EXPECT_EQ(items[i].name, expected[i].name) << i;
+        EXPECT_EQ(items[i].selected, expected[i].selected) << i;
+        EXPECT_EQ(items[i].enabled, expected[i].enabled) << i;
+        EXPECT_LT(items[i].bounds.left, items[i].bounds.right) << i;
+    }
+    // Each item's place is where the pointer reaches it: a press in the
+    // middle of a tab's place activates that tab's page.
+    for (auto [index, page] : {std::pair{size_t{0}, a}, std::pair{size_t{1}, b}}) {
+        const RECT r = AccessibleItems(client)[index].bounds;
+        RECT wr;
+        GetWindowRect(client, &wr);
+        const POINT p = Centre(r);
+        DispatchMouseInput(POINT{wr.left + p.x, wr.top + p.y}, WM_LBUTTONDOWN);
+        DispatchMouseInput(POINT{wr.left + p.x, wr.top + p.y}, WM_LBUTTONUP);
+        EXPECT_EQ(Active(), page) << index;
+        EXPECT_TRUE(AccessibleItems(client)[index].selected) << index;
+    }
+    // The close button's place is the close button's.
+    const RECT close = AccessibleItems(client)[5].bounds;
+    RECT wr;
+    GetWindowRect(client, &wr);
+    SetCursorPos(wr.left + Centre(close).x, wr.top + Centre(close).y);
+    EXPECT_EQ(strip->HitTest().zone, strip_layout::StripZone::Close);
+}
+
+TEST_F(StripTest, PressingItemsDoesWhatThePointerDoes) {
+    strip->Style(4);
+    std::vector<HWND> pages;
+    for (int i = 0; i < 20; ++i) pages.push_back(NewPage("一个很长的标题 " + std::to_string(i)));
+    // The last page is active and scrolled into view: the left arrow can scroll.
+    const size_t n = pages.size();
+    ASSERT_TRUE(AccessibleItems(client)[n].enabled);
+    ASSERT_FALSE(AccessibleItems(client)[n + 1].enabled);
+    EXPECT_FALSE(PressAccessibleItem(client, n + 1));  // a disabled arrow takes no press
+    const int32_t scroll = strip->State().scrollX;
+    EXPECT_TRUE(PressAccessibleItem(client, n));
+    EXPECT_EQ(strip->State().scrollX, scroll - 33);
+    EXPECT_TRUE(AccessibleItems(client)[n + 1].enabled);
+    EXPECT_TRUE(PressAccessibleItem(client, n + 1));
+    EXPECT_EQ(strip->State().scrollX, scroll);
+    // A tab: its page becomes active and is scrolled into view.
+    EXPECT_TRUE(PressAccessibleItem(client, 0));
+    EXPECT_EQ(Active(), pages[0]);
+    EXPECT_EQ(strip->State().scrollX, 0);
+    EXPECT_GT(AccessibleItems(client)[0].bounds.right, 0);
+    EXPECT_EQ(AccessibleItems(client)[n - 1].bounds, RECT{});  // the last tab is out of sight now
+    // Close: the active page goes, and so does its item.
+    EXPECT_TRUE(PressAccessibleItem(client, n + 2));
+    EXPECT_FALSE(IsWindow(pages[0]));
+    strip->DrawTabs(client);  // the next pass, as the frame's repaint brings it
+    EXPECT_EQ(AccessibleItems(client).size(), n - 1 + 3);
+    EXPECT_FALSE(PressAccessibleItem(client, 99));
+}
+
+TEST_F(StripTest, ItemsFollowTitlesAndGoWithTheStrip) {
+    HeadlessBackend log;
+    SetBackend(&log);
+    strip->Style(0);
+    const HWND a = NewPage("Alpha");
+    strip->DrawTabs(client);
+    const size_t told = log.Count("accessible");
+    ASSERT_GT(told, 0u);
+    strip->DrawTabs(client);  // nothing changed: nothing to tell
+    EXPECT_EQ(log.Count("accessible"), told);
+    SetWindowTextA(a, "Gamma");
+    strip->DrawTabs(client);
+    EXPECT_EQ(AccessibleItems(client)[0].name, u"Gamma");
+    EXPECT_EQ(log.Count("accessible"), told + 1);
+    // Without pages the strip has no items; detached, none either.
+    DestroyWindow(a);
+    strip->DrawTabs(client);
+    EXPECT_TRUE(AccessibleItems(client).empty());
+    NewPage("B");
+    ASSERT_FALSE(AccessibleItems(client).empty());
+    strip->Terminate();
+    EXPECT_TRUE(AccessibleItems(client).empty());
+    EXPECT_FALSE(PressAccessibleItem(client, 0));
+    SetBackend(nullptr);
+}
