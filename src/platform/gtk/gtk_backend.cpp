@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gtk/accessible_area.h"
 #include "platform/user32.h"
 
 namespace gtkui {
@@ -37,7 +38,7 @@ void GtkWindowBackend::AttachFrame(HWND frame, GtkWindow* window) {
 
 GtkWidget* GtkWindowBackend::CreateMdiArea(HWND client) {
     client_ = client;
-    area_ = gtk_event_box_new();
+    area_ = NewMdiArea(client);
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(area_), TRUE);
     gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                      GDK_POINTER_MOTION_MASK);
@@ -142,6 +143,10 @@ void GtkWindowBackend::WindowRaised(HWND h) {
 
 void GtkWindowBackend::SurfaceChanged(HWND h, const RECT&) {
     if (h == client_ && pane_) gtk_widget_queue_draw(pane_);
+}
+
+void GtkWindowBackend::AccessibleItemsChanged(HWND h) {
+    if (h == client_ && area_) RefreshAccessibleArea(area_);
 }
 
 void GtkWindowBackend::CaptureChanged(HWND h) {

@@ -40,6 +40,10 @@ public:
     // widget GTK's focus; GTK's focus moving by itself (a click into a page,
     // Tab) is told back to the layer.
     void FocusChanged(HWND) override;
+    // The tab strip's items reach assistive technology through the MDI
+    // client's widget.
+    void AccessibleItemsChanged(HWND) override;
+    GtkWidget* MdiArea() const { return area_; }
 
     // Takes the system colors from the GTK theme and tells every window.
     void ApplyThemeColors();
