@@ -9,8 +9,9 @@ namespace user32 {
 namespace {
 
 struct Entry {
-    std::vector<AccessibleItem> items;
+    std::function<std::vector<AccessibleItem>()> describe;
     std::function<void(size_t)> press;
+    bool asked = false;  // someone listens: it asked for the items once
 };
 
 std::unordered_map<HWND, Entry>& Entries() {
@@ -20,33 +21,54 @@ std::unordered_map<HWND, Entry>& Entries() {
 
 }  // namespace
 
-void SetAccessibleItems(HWND hWnd, std::vector<AccessibleItem> items, std::function<void(size_t)> press) {
+void SetAccessibleItems(HWND hWnd, std::function<std::vector<AccessibleItem>()> describe,
+                        std::function<void(size_t)> press) {
     if (!hWnd) return;
+    if (!describe) {
+        ForgetAccessibleItems(hWnd);
+        return;
+    }
     Entry& e = Entries()[hWnd];
+    e.describe = std::move(describe);
     e.press = std::move(press);
-    if (e.items == items) return;
-    e.items = std::move(items);
-    Backend().AccessibleItemsChanged(hWnd);
+    if (e.asked) Backend().AccessibleItemsChanged(hWnd);
 }
 
-const std::vector<AccessibleItem>& AccessibleItems(HWND hWnd) {
-    static const std::vector<AccessibleItem> none;
+// Called after every paint of the window: while nobody has asked for the
+// items, not even the backend hears of it.
+void AccessibleItemsChanged(HWND hWnd) {
     auto it = Entries().find(hWnd);
-    return it == Entries().end() ? none : it->second.items;
+    if (it != Entries().end() && it->second.asked) Backend().AccessibleItemsChanged(hWnd);
+}
+
+std::vector<AccessibleItem> AccessibleItems(HWND hWnd) {
+    auto it = Entries().find(hWnd);
+    if (it == Entries().end()) return {};
+    it->second.asked = true;
+    // Copied first: describing may not change the entries, but a copy costs
+    // nothing next to the items.
+    const auto describe = it->second.describe;
+    return describe();
 }
 
 bool PressAccessibleItem(HWND hWnd, size_t index) {
     auto it = Entries().find(hWnd);
-    if (it == Entries().end() || index >= it->second.items.size() || !it->second.items[index].enabled) return false;
-    // The press may change the items (and this entry) or close the window.
+    if (it == Entries().end() || !it->second.press) return false;
+    // The press may change the entries or close the window.
+    const auto describe = it->second.describe;
     const auto press = it->second.press;
-    if (!press) return false;
+    const std::vector<AccessibleItem> items = describe();
+    if (index >= items.size() || !items[index].enabled) return false;
     press(index);
     return true;
 }
 
 void ForgetAccessibleItems(HWND hWnd) {
-    if (Entries().erase(hWnd)) Backend().AccessibleItemsChanged(hWnd);
+    auto it = Entries().find(hWnd);
+    if (it == Entries().end()) return;
+    const bool asked = it->second.asked;
+    Entries().erase(it);
+    if (asked) Backend().AccessibleItemsChanged(hWnd);
 }
 
 }  // namespace user32

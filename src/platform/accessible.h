@@ -24,12 +24,18 @@ struct AccessibleItem {
     bool operator==(const AccessibleItem&) const = default;
 };
 
-// Replaces the window's items; press(i) runs when assistive technology
-// presses item i. The backend hears of it only when the items changed.
-void SetAccessibleItems(HWND hWnd, std::vector<AccessibleItem> items, std::function<void(size_t)> press);
-// The window's items, empty for a window that has none.
-const std::vector<AccessibleItem>& AccessibleItems(HWND hWnd);
-// Presses item i as assistive technology would; false when there is no such item.
+// The window describes its items on demand: describe answers them as they
+// are now, press(i) runs when assistive technology presses item i. Nothing
+// is asked while nobody listens.
+void SetAccessibleItems(HWND hWnd, std::function<std::vector<AccessibleItem>()> describe,
+                        std::function<void(size_t)> press);
+// The items may have changed (the window drew itself again): the backend
+// hears of it once someone has asked for the items, and asks again.
+void AccessibleItemsChanged(HWND hWnd);
+// The window's items now, empty for a window that has none.
+std::vector<AccessibleItem> AccessibleItems(HWND hWnd);
+// Presses item i as assistive technology would; false when there is no such
+// item or it is disabled.
 bool PressAccessibleItem(HWND hWnd, size_t index);
 // The window is gone: its items go with it.
 void ForgetAccessibleItems(HWND hWnd);

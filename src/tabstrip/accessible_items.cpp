@@ -1,7 +1,7 @@
 // The strip's tabs and buttons as assistive technology sees them: one item
 // per tab, named by its page's whole title and selected while its page is
 // active, and the two arrows and the close button, each pressed as the
-// pointer presses it.
+// pointer presses it. They are described only when asked for.
 #include <algorithm>
 
 #include "platform/accessible.h"
@@ -34,21 +34,23 @@ RECT AsPointed(RECT r, int32_t dx, int32_t rightLimit) {
 
 }  // namespace
 
-void xsMDITabs::PublishAccessibleItems(const StripState& s) {
-    if (!m_hWndClient) return;
+// What the last pass drew, from the rectangles it left.
+std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
     std::vector<AccessibleItem> items;
-    std::vector<HWND> pages;
-    const int32_t tabsEnd = s.windowWidth - m_lButtonsWidth;
-    for (size_t i = 0; i < s.tabs.size(); ++i) {
+    if (!m_hWndClient) return items;
+    RECT wr{};
+    GetWindowRect(m_hWndClient, &wr);
+    const int32_t width = wr.right - wr.left;
+    const HWND active = m_colTabs.Count() ? static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0)) : 0;
+    for (size_t i = 0; i < m_colTabs.Count(); ++i) {
         AccessibleItem item;
         item.role = AccessibleRole::PageTab;
-        item.name = WholeTitle(s.tabs[i].hwnd);
-        if (i < m_aTabRect.size()) item.bounds = AsPointed(m_aTabRect[i], -m_lScrollX, tabsEnd);
-        item.selected = s.tabs[i].hwnd == s.active;
+        item.name = WholeTitle(m_colTabs.Item(i + 1));
+        if (i < m_aTabRect.size()) item.bounds = AsPointed(m_aTabRect[i], -m_lScrollX, width - m_lButtonsWidth);
+        item.selected = m_colTabs.Item(i + 1) == active;
         items.push_back(std::move(item));
-        pages.push_back(s.tabs[i].hwnd);
     }
-    if (!s.Empty()) {
+    if (m_colTabs.Count()) {
         const struct {
             const char16_t* name;
             RECT rect;
@@ -59,27 +61,41 @@ void xsMDITabs::PublishAccessibleItems(const StripState& s) {
         for (const auto& b : buttons) {
             AccessibleItem item;
             item.name = b.name;
-            item.bounds = AsPointed(b.rect, 0, s.windowWidth);
+            item.bounds = AsPointed(b.rect, 0, width);
             item.enabled = b.enabled;
             items.push_back(std::move(item));
         }
     }
+    return items;
+}
+
+void xsMDITabs::PressItem(size_t i) {
+    const size_t tabs = m_colTabs.Count();
+    if (i < tabs) {
+        SelectTab(m_colTabs.Item(i + 1));
+        return;
+    }
+    switch (i - tabs) {
+        case 0:
+            if (CanScrollLeft()) ScrollLeft();
+            break;
+        case 1:
+            if (CanScrollRight()) ScrollRight();
+            break;
+        case 2: CloseActiveTab(); break;
+        default: break;
+    }
+}
+
+void xsMDITabs::OfferAccessibleItems() {
     std::weak_ptr<xsMDITabs> weak = weak_from_this();
-    SetAccessibleItems(m_hWndClient, std::move(items), [weak, pages](size_t i) {
-        auto self = weak.lock();
-        if (!self || !self->m_hWndClient) return;
-        if (i < pages.size()) {
-            if (IsWindow(pages[i])) self->SelectTab(pages[i]);
-            return;
-        }
-        switch (i - pages.size()) {
-            case 0:
-                if (self->CanScrollLeft()) self->ScrollLeft();
-                break;
-            case 1:
-                if (self->CanScrollRight()) self->ScrollRight();
-                break;
-            default: self->CloseActiveTab(); break;
-        }
-    });
+    SetAccessibleItems(
+        m_hWndClient,
+        [weak] {
+            auto self = weak.lock();
+            return self ? self->DescribeItems() : std::vector<AccessibleItem>{};
+        },
+        [weak](size_t i) {
+            if (auto self = weak.lock()) self->PressItem(i);
+        });
 }

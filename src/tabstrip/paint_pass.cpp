@@ -104,7 +104,7 @@ void xsMDITabs::DrawTabs(HWND hWnd) {
     // What is left of the lines when the pass ends is what the key, taken
     // again now, stands for.
     paint_memo::FrameKey(s, hWnd, m_frameMemo);
-    PublishAccessibleItems(s);
+    user32::AccessibleItemsChanged(m_hWndClient);
 }
 
 // The frame lines around the pages, drawn on the client window itself unless

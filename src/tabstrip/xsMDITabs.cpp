@@ -159,12 +159,13 @@ void xsMDITabs::Attach() {
     m_oFrameSubclass->Subclass(GetParent(m_hWndClient), self, true, true);
     m_oFrameSubclass->AddAfterMsgs({WM_NCPAINT, WM_NCUAHDRAWCAPTION, WM_GETICON});
     m_oFrameSubclass->AddBeforeMsgs({WM_ACTIVATE});
+    OfferAccessibleItems();
 }
 
 void xsMDITabs::Terminate() {
     if (!m_hWndClient) return;
     const HWND client = m_hWndClient;
-    user32::SetAccessibleItems(client, {}, nullptr);
+    user32::ForgetAccessibleItems(client);
     m_hWndClient = 0;
     if (m_oClientSubclass) m_oClientSubclass->UnSubclass();
     if (m_oFrameSubclass) m_oFrameSubclass->UnSubclass();

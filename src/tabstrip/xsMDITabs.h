@@ -14,6 +14,7 @@
 
 #include "gfx/CMemoryDC.h"
 #include "gfx/StdFont.h"
+#include "platform/accessible.h"
 #include "platform/control_host.h"
 #include "tabstrip/keyed_list.h"
 #include "tabstrip/painters/look.h"
@@ -130,8 +131,10 @@ private:
     // The rectangles of the tabs as laid out; none while the list has tabs
     // that no pass has laid out yet.
     std::span<const RECT> LaidOutTabs() const;
-    // Tells assistive technology what the pass drew.
-    void PublishAccessibleItems(const StripState& s);
+    // What assistive technology sees of the strip, and its presses.
+    void OfferAccessibleItems();
+    std::vector<user32::AccessibleItem> DescribeItems() const;
+    void PressItem(size_t i);
 
     // The mouse, piece by piece.
     void OnSetCursor(LPARAM lParam);

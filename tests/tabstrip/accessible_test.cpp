@@ -93,15 +93,16 @@ TEST_F(StripTest, ItemsFollowTitlesAndGoWithTheStrip) {
     SetBackend(&log);
     strip->Style(0);
     const HWND a = NewPage("Alpha");
+    // Until someone asks for the items, passes tell the backend nothing;
+    // then every pass tells it they may have changed.
+    const size_t before = log.Count("accessible");
     strip->DrawTabs(client);
-    const size_t told = log.Count("accessible");
-    ASSERT_GT(told, 0u);
-    strip->DrawTabs(client);  // nothing changed: nothing to tell
-    EXPECT_EQ(log.Count("accessible"), told);
+    EXPECT_EQ(log.Count("accessible"), before);
+    ASSERT_EQ(AccessibleItems(client).size(), 4u);
+    strip->DrawTabs(client);
+    EXPECT_EQ(log.Count("accessible"), before + 1);
     SetWindowTextA(a, "Gamma");
-    strip->DrawTabs(client);
     EXPECT_EQ(AccessibleItems(client)[0].name, u"Gamma");
-    EXPECT_EQ(log.Count("accessible"), told + 1);
     // Without pages the strip has no items; detached, none either.
     DestroyWindow(a);
     strip->DrawTabs(client);
@@ -111,5 +112,9 @@ TEST_F(StripTest, ItemsFollowTitlesAndGoWithTheStrip) {
     strip->Terminate();
     EXPECT_TRUE(AccessibleItems(client).empty());
     EXPECT_FALSE(PressAccessibleItem(client, 0));
+    const size_t afterTerminate = log.Count("accessible");
+    EXPECT_GT(afterTerminate, before + 1);  // the items went: told
+    NewPage("C");
+    EXPECT_EQ(log.Count("accessible"), afterTerminate);
     SetBackend(nullptr);
 }

@@ -178,6 +178,10 @@ void qhf_tab_list_class_init(QhfTabListClass* klass) {
 
 // ---- The area's accessible: its container's children after the list -------
 
+const char kClientKey[] = "qhf-client-window";
+const char kAccessibleKey[] = "qhf-accessible-made";
+void Fill(QhfTabList* list, HWND client);
+
 struct QhfAreaAccessible {
     GtkContainerAccessible parent;
     QhfTabList* list;  // owned
@@ -217,6 +221,9 @@ void qhf_area_accessible_initialize(AtkObject* obj, gpointer data) {
     atk_object_set_name(ATK_OBJECT(self->list), "网页标签");
     atk_object_set_parent(ATK_OBJECT(self->list), obj);
     atk_object_set_role(obj, ATK_ROLE_PANEL);
+    // From now on the widget's changes reach these objects.
+    g_object_set_data(G_OBJECT(data), kAccessibleKey, obj);
+    Fill(self->list, static_cast<HWND>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(data), kClientKey))));
 }
 
 void qhf_area_accessible_class_init(QhfAreaAccessibleClass* klass) {
@@ -243,8 +250,6 @@ void qhf_mdi_area_class_init(QhfMdiAreaClass* klass) {
     gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), qhf_area_accessible_get_type());
 }
 
-const char kClientKey[] = "qhf-client-window";
-
 // Brings one item object in line with what the window describes, telling
 // assistive technology of each change.
 void Update(QhfItem* item, const AccessibleItem& now) {
@@ -267,6 +272,31 @@ void Update(QhfItem* item, const AccessibleItem& now) {
     if (before.bounds != now.bounds) g_signal_emit_by_name(obj, "visible-data-changed");
 }
 
+// The list's objects brought in line with the window's items: objects that
+// went are removed, the others updated, new ones added, each change told.
+void Fill(QhfTabList* list, HWND client) {
+    const std::vector<AccessibleItem> items = user32::AccessibleItems(client);
+    GPtrArray* objects = list->items;
+    while (objects->len > items.size()) {
+        const guint last = objects->len - 1;
+        gpointer gone = g_object_ref(g_ptr_array_index(objects, last));
+        g_ptr_array_remove_index(objects, last);
+        g_signal_emit_by_name(list, "children-changed::remove", last, gone);
+        atk_object_set_parent(ATK_OBJECT(gone), nullptr);
+        g_object_unref(gone);
+    }
+    for (guint i = 0; i < objects->len; ++i) Update(AsItem(g_ptr_array_index(objects, i)), items[i]);
+    for (size_t i = objects->len; i < items.size(); ++i) {
+        QhfItem* item = AsItem(g_object_new(qhf_item_get_type(), nullptr));
+        item->client = client;
+        item->index = static_cast<guint>(i);
+        atk_object_set_parent(ATK_OBJECT(item), ATK_OBJECT(list));
+        Update(item, items[i]);
+        g_ptr_array_add(objects, item);
+        g_signal_emit_by_name(list, "children-changed::add", static_cast<guint>(i), item);
+    }
+}
+
 }  // namespace
 
 namespace gtkui {
@@ -278,35 +308,12 @@ GtkWidget* NewMdiArea(HWND client) {
 }
 
 void RefreshAccessibleArea(GtkWidget* area) {
-    if (!area) return;
-    // Objects exist once something asked for them; before that nothing listens.
+    // Nothing asked for the objects yet: nobody listens, and nothing is described.
+    if (!area || !g_object_get_data(G_OBJECT(area), kAccessibleKey)) return;
     AtkObject* accessible = gtk_widget_get_accessible(area);
     if (!accessible || !G_TYPE_CHECK_INSTANCE_TYPE(accessible, qhf_area_accessible_get_type())) return;
-    QhfTabList* list = AsArea(accessible)->list;
-    if (!list) return;
-    const HWND client = static_cast<HWND>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(area), kClientKey)));
-    const std::vector<AccessibleItem>& items = user32::AccessibleItems(client);
-    GPtrArray* objects = list->items;
-    // Items that went, from the end.
-    while (objects->len > items.size()) {
-        const guint last = objects->len - 1;
-        gpointer gone = g_object_ref(g_ptr_array_index(objects, last));
-        g_ptr_array_remove_index(objects, last);
-        g_signal_emit_by_name(list, "children-changed::remove", last, gone);
-        atk_object_set_parent(ATK_OBJECT(gone), nullptr);
-        g_object_unref(gone);
-    }
-    for (guint i = 0; i < objects->len; ++i) Update(AsItem(g_ptr_array_index(objects, i)), items[i]);
-    // Items that came.
-    for (size_t i = objects->len; i < items.size(); ++i) {
-        QhfItem* item = AsItem(g_object_new(qhf_item_get_type(), nullptr));
-        item->client = client;
-        item->index = static_cast<guint>(i);
-        atk_object_set_parent(ATK_OBJECT(item), ATK_OBJECT(list));
-        Update(item, items[i]);
-        g_ptr_array_add(objects, item);
-        g_signal_emit_by_name(list, "children-changed::add", static_cast<guint>(i), item);
-    }
+    if (QhfTabList* list = AsArea(accessible)->list)
+        Fill(list, static_cast<HWND>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(area), kClientKey))));
 }
 
 }  // namespace gtkui
