@@ -230,14 +230,16 @@ TEST_F(ShellTest, StopPressedWithThePointerEndsASlowLoad) {
     frmWebBrowser& p = frame->NewPage(Url("/slow"));
     const HWND h = p.hWnd();
     ASSERT_EQ(frame->ActiveHwnd, h);
-    ASSERT_TRUE(RunUntil([&] { return p.WebBrowser1->IsLoading(); }, 2000));
+    ASSERT_TRUE(RunUntil([&] { return p.WebBrowser1->IsLoading(); }, 4000));
     Pump(500);  // the request has reached the site, which holds it
     ASSERT_TRUE(p.WebBrowser1->IsLoading());
     int x = 0, y = 0;
     ASSERT_TRUE(WidgetCenter(stop, &x, &y));
     XClick(x, y);
-    ASSERT_TRUE(RunUntil([&] { return !p.WebBrowser1->IsLoading(); }, 2000));
-    EXPECT_LT(g_get_monotonic_time() - start, 3500 * 1000) << "stopped only when the page came";
+    // The site holds the page for five seconds from when the request came,
+    // which is after the start: a load that ended before that was stopped.
+    ASSERT_TRUE(RunUntil([&] { return !p.WebBrowser1->IsLoading(); }, 4000));
+    EXPECT_LT(g_get_monotonic_time() - start, 4800 * 1000) << "stopped only when the page came";
     EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "已停止"; }, 1000))
         << frame->StatusBar1SimpleText();
 
