@@ -36,6 +36,7 @@ public:
     struct Event {
         std::string what;
         HWND hwnd;
+        RECT rect{};  // "surface": the changed pixels
     };
     std::vector<Event> events;
 
@@ -44,7 +45,7 @@ public:
     void WindowMoved(HWND h) override { events.push_back({"moved", h}); }
     void WindowShown(HWND h, bool v) override { events.push_back({v ? "shown" : "hidden", h}); }
     void WindowRaised(HWND h) override { events.push_back({"raised", h}); }
-    void SurfaceChanged(HWND h, const RECT&) override { events.push_back({"surface", h}); }
+    void SurfaceChanged(HWND h, const RECT& r) override { events.push_back({"surface", h, r}); }
     void TextChanged(HWND h) override { events.push_back({"text", h}); }
     void CaptureChanged(HWND h) override { events.push_back({"capture", h}); }
     void FocusChanged(HWND h) override { events.push_back({"focus", h}); }

@@ -40,7 +40,9 @@ void FillClientBackground(HWND h, const Window& w) {
     const COLORREF c = GetSysColor(w.cls->backgroundSysColor);
     const uint32_t px = (static_cast<uint32_t>(GetRValue(c)) << 16) |
                         (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
-    Surface& s = *w.surface;
+    const auto surface = GetWindowSurfaceForDrawing(h);
+    if (!surface || !surface->HasPixels()) return;
+    Surface& s = *surface;
     s.Touch();
     const RECT cr = w.client;
     const int x0 = std::clamp<int>(cr.left, 0, s.width), x1 = std::clamp<int>(cr.right, 0, s.width);

@@ -129,6 +129,60 @@ std::shared_ptr<Surface> GetWindowSurface(HWND h) {
     return w ? w->surface : nullptr;
 }
 
+std::shared_ptr<Surface> GetWindowSurfaceForDrawing(HWND h) {
+    auto w = Find(h);
+    if (!w) return nullptr;
+    if (!w->covered) w->surface->MakePixels();
+    return w->surface;
+}
+
+namespace {
+// Children are clipped to the client area, so only a window without a
+// non-client area can be covered, by one visible child over all of it.
+bool Covered(const Window& w) {
+    if (w.drawnByToolkit) return true;
+    const RECT whole{0, 0, w.rect.Width(), w.rect.Height()};
+    if (whole.right <= 0 || whole.bottom <= 0 || !(w.client == whole)) return false;
+    for (HWND c : w.children) {
+        auto cw = Find(c);
+        if (!cw || cw->destroying || !(cw->style & WS_VISIBLE)) continue;
+        const RECT& r = cw->rect;
+        if (r.left <= 0 && r.top <= 0 && r.right >= whole.right && r.bottom >= whole.bottom &&
+            Covered(*cw))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+namespace detail {
+void UpdateCoverage(HWND h) {
+    for (auto w = Find(h); w; w = Find(w->parent)) {
+        const bool covered = Covered(*w);
+        if (covered == w->covered) continue;
+        w->covered = covered;
+        if (covered) {
+            w->surface->DropPixels();
+        } else {
+            // What showed through was never kept: the window draws itself again.
+            RedrawWindow(w->handle, nullptr, 0, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+        }
+    }
+}
+}  // namespace detail
+
+void SetWindowDrawnByToolkit(HWND h, bool drawn) {
+    auto w = Find(h);
+    if (!w || w->drawnByToolkit == drawn) return;
+    w->drawnByToolkit = drawn;
+    UpdateCoverage(h);
+}
+
+bool IsWindowCoveredByToolkit(HWND h) {
+    auto w = Find(h);
+    return w && w->covered;
+}
+
 void NotifySurfaceChanged(HWND h, const RECT& rect) {
     if (Find(h)) Backend().SurfaceChanged(h, rect);
 }

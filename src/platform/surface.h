@@ -14,7 +14,10 @@ namespace user32 {
 // translation; large surfaces therefore ask for huge pages where the system
 // offers them on request.
 void* AllocateSurfaceBytes(size_t bytes);
-void FreeSurfaceBytes(void* p) noexcept;
+void FreeSurfaceBytes(void* p, size_t bytes) noexcept;
+// Bytes of window pixels held now, and how many pixel buffers hold them.
+size_t SurfaceBytesInUse();
+size_t SurfaceBuffersInUse();
 
 template <typename T>
 struct SurfaceAllocator {
@@ -23,22 +26,30 @@ struct SurfaceAllocator {
     template <typename U>
     SurfaceAllocator(const SurfaceAllocator<U>&) {}
     T* allocate(size_t n) { return static_cast<T*>(AllocateSurfaceBytes(n * sizeof(T))); }
-    void deallocate(T* p, size_t) noexcept { FreeSurfaceBytes(p); }
+    void deallocate(T* p, size_t n) noexcept { FreeSurfaceBytes(p, n * sizeof(T)); }
     bool operator==(const SurfaceAllocator&) const { return true; }
 };
 
 // 32 bits per pixel, 0x00RRGGBB in a uint32_t (the layout cairo calls RGB24),
-// rows top-down, stride = width.
+// rows top-down, stride = width. A surface has a size from the start but no
+// pixels until something draws on it: most windows are covered by widgets
+// that draw themselves and would never show theirs.
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t, SurfaceAllocator<uint32_t>> pixels;
-    // Counts the times anything may have drawn on the surface (or resized it):
-    // a drawing that finds the count where it left it finds its own pixels.
+    std::vector<uint32_t, SurfaceAllocator<uint32_t>> pixels;  // empty, or width × height
+    // Counts the times anything may have drawn on the surface (or resized,
+    // made or dropped its pixels): a drawing that finds the count where it
+    // left it finds its own pixels.
     uint64_t generation = 0;
     void Touch() { ++generation; }
 
-    // Keeps the overlapping top-left part of the old image.
+    bool HasPixels() const { return !pixels.empty(); }
+    // Gives a surface without pixels its pixels, all zero.
+    void MakePixels();
+    // Frees the pixels; the size stays.
+    void DropPixels();
+    // Keeps the overlapping top-left part of the old image, if it has one.
     void Resize(int w, int h);
     uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
     const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }

@@ -95,8 +95,18 @@ BOOL UpdateWindow(HWND hWnd);
 // does this on its own when idle).
 void FlushPaints();
 bool IsRedrawEnabled(HWND hWnd);
-// The pixels of the whole window, non-client area included.
+// The pixels of the whole window, non-client area included. The surface has
+// no pixels until something draws on the window (HasPixels).
 std::shared_ptr<Surface> GetWindowSurface(HWND hWnd);
+// The surface to draw on, given its pixels on the first drawing; a window
+// covered entirely by windows a toolkit widget draws keeps none, and drawing
+// on it draws nothing.
+std::shared_ptr<Surface> GetWindowSurfaceForDrawing(HWND hWnd);
+// The window's pixels come from a toolkit widget that draws itself (a web
+// view). Neither it nor a window it covers entirely keeps surface pixels.
+void SetWindowDrawnByToolkit(HWND hWnd, bool drawn);
+// Whether the window is covered entirely by windows a toolkit widget draws.
+bool IsWindowCoveredByToolkit(HWND hWnd);
 // Tells the backend that pixels of the window's surface changed.
 void NotifySurfaceChanged(HWND hWnd, const RECT& windowRect);
 
@@ -134,5 +144,8 @@ DWORD GetTickCount();
 size_t LiveWindowCount();
 size_t LiveWndProcCount();
 size_t LiveTimerCount();
+// Window surfaces' pixel bytes and the buffers holding them (surface.h).
+inline size_t LiveSurfaceBytes() { return SurfaceBytesInUse(); }
+inline size_t LiveSurfaceCount() { return SurfaceBuffersInUse(); }
 
 }  // namespace user32

@@ -142,6 +142,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     }
     if (!Find(h)) return 0;
     if (style & WS_VISIBLE) Backend().WindowShown(h, true);
+    UpdateCoverage(h);
     InvalidateRect(h, nullptr, TRUE);
     RedrawWindow(h, nullptr, 0, RDW_FRAME | RDW_INVALIDATE);
     return h;
@@ -170,11 +171,14 @@ BOOL DestroyWindow(HWND h) {
     SendMessageA(h, WM_NCDESTROY, 0, 0);
     Backend().WindowDestroyed(h);
     w->alive = false;
+    // A context still held on the window draws nothing more: its pixels go now.
+    w->surface->DropPixels();
     auto& sib = SiblingList(w->parent);
     // The parent may have died meanwhile only if it is being destroyed, in
     // which case its list still exists (its record lives until it finishes).
     sib.erase(std::remove(sib.begin(), sib.end(), h), sib.end());
     Reg().windows.erase(h);
+    UpdateCoverage(w->parent);
     return TRUE;
 }
 
@@ -276,6 +280,7 @@ LONG_PTR SetWindowLongA(HWND h, int index, LONG_PTR value) {
         case GWL_STYLE:
             old = static_cast<LONG>(w->style);
             w->style = static_cast<DWORD>(value);
+            UpdateCoverage(h);
             break;
         case GWL_EXSTYLE:
             old = static_cast<LONG>(w->exStyle);

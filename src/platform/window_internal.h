@@ -43,6 +43,10 @@ struct Window {
     bool needNcPaint = false;
     bool needErase = false;
     bool needPaint = false;
+    // A toolkit widget draws this window's pixels (SetWindowDrawnByToolkit).
+    bool drawnByToolkit = false;
+    // Entirely covered by such windows when last looked at: no surface pixels.
+    bool covered = false;
     std::shared_ptr<Surface> surface = std::make_shared<Surface>();
 };
 
@@ -60,6 +64,10 @@ POINT WindowOriginOnScreen(const Window& w);
 // Recomputes the client rectangle through WM_NCCALCSIZE (wParam FALSE).
 void RecalcClientNoParams(HWND h);
 void ResizeSurface(Window& w);
+// Looks again whether the window and each of its ancestors is covered by
+// windows a toolkit widget draws: a covered one loses its surface's pixels,
+// one no longer covered is painted again.
+void UpdateCoverage(HWND h);
 void SchedulePaint();
 void ForgetWindowInput(HWND h);
 

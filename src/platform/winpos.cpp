@@ -109,6 +109,8 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
         Backend().WindowShown(h, false);
     }
     SendMessageA(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    // After WM_SIZE, which moves the children that cover the window along.
+    UpdateCoverage(h);
     if ((sized || (wp.flags & SWP_FRAMECHANGED)) && !(wp.flags & SWP_NOREDRAW) && Find(h))
         RedrawWindow(h, nullptr, 0, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
     return TRUE;
@@ -197,6 +199,7 @@ BOOL ShowWindow(HWND h, int cmd) {
             if (wasVisible) {
                 w->style &= ~WS_VISIBLE;
                 Backend().WindowShown(h, false);
+                UpdateCoverage(h);
             }
             break;
         case SW_MAXIMIZE:
@@ -212,6 +215,7 @@ BOOL ShowWindow(HWND h, int cmd) {
             if (w && !(w->style & WS_VISIBLE)) {
                 w->style |= WS_VISIBLE;
                 Backend().WindowShown(h, true);
+                UpdateCoverage(h);
                 RedrawWindow(h, nullptr, 0, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
             }
             break;

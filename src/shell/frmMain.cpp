@@ -99,7 +99,17 @@ void frmMain::BuildMenus() {
     }
 }
 
-void frmMain::mSection_Click(const SectionMenuEntry& entry) { NewPage(root_ + entry.path); }
+void frmMain::mSection_Click(const SectionMenuEntry& entry) {
+    if (RoomForPage()) NewPage(root_ + entry.path);
+}
+
+bool frmMain::RoomForPage() {
+    const size_t open = PageHandles().size();
+    if (open < pageLimit) return true;
+    SetStatusBar1SimpleText("已打开 " + std::to_string(open) +
+                            " 个网页，已达上限；请先关闭一些网页");
+    return false;
+}
 
 void frmMain::Toolbar1_ButtonClick(int Index) {
     // A failure of a button's action is swallowed: the click has no effect.
@@ -109,9 +119,13 @@ void frmMain::Toolbar1_ButtonClick(int Index) {
             case 2: if (ActiveWeb) ActiveWeb->GoForward(); break;
             case 3: if (ActiveWeb) ActiveWeb->Stop(); break;
             case 4: if (ActiveWeb) ActiveWeb->Refresh(); break;
-            case 5: NewPage(root_); break;
-            case 7: NewPage(kSearchPage); break;
-            case 8: NewPage(root_); break;
+            case 5:
+            case 8:
+                if (RoomForPage()) NewPage(root_);
+                break;
+            case 7:
+                if (RoomForPage()) NewPage(kSearchPage);
+                break;
             case 10: frmAbout::Show(host_->Window(), root_); break;
             default: break;
         }
@@ -153,7 +167,11 @@ frmWebBrowser& frmMain::NewPage(const std::string& strUrl) {
 
 void frmMain::mFiles_Click(int Index) {
     switch (Index) {
-        case 1: RunCommand([this] { NewPage("about:blank"); }); break;
+        case 1:
+            RunCommand([this] {
+                if (RoomForPage()) NewPage("about:blank");
+            });
+            break;
         case 3: _exit(0);  // at once: no question, no closing logic
         default: break;
     }
@@ -164,7 +182,7 @@ void frmMain::Go() {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return;
     const size_t last = text.find_last_not_of(' ');
-    NewPage(text.substr(first, last - first + 1));
+    if (RoomForPage()) NewPage(text.substr(first, last - first + 1));
 }
 
 void frmMain::Form_Resize(int innerWidthPx) {
@@ -331,7 +349,8 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
             host_->SelectAddress();
             break;
         case C::ReopenClosedPage:
-            if (!closedPages_.empty()) {
+            // A refused page stays among the closed ones, to be opened later.
+            if (!closedPages_.empty() && RoomForPage()) {
                 const std::string address = closedPages_.back();
                 closedPages_.pop_back();
                 NewPage(address);

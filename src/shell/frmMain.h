@@ -37,6 +37,16 @@ public:
     // Opens a new page window on an address, makes it the active page and returns it.
     frmWebBrowser& NewPage(const std::string& strUrl);
 
+    // The most page windows open at once, whatever opens them (a menu, a
+    // button, a key, the address bar, a page). Each page has a web process of
+    // its own, about 110 MB: twenty pages take about 2.4 GB, what a 4 GB
+    // school laptop can give (docs/architecture.md has the figures).
+    static constexpr size_t kMaxPages = 20;
+    size_t pageLimit = kMaxPages;  // tests lower it
+    // Whether one more page window may open; when not, the status bar says
+    // so and nothing opens.
+    bool RoomForPage();
+
     // The 文件 menu's items: 1 新建空白页, 2 separator, 3 退出.
     void mFiles_Click(int Index);
     // Go: the address box's text, trimmed of spaces, in a new page window.

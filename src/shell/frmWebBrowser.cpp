@@ -150,7 +150,7 @@ void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& p
     while (!recentPopups_.empty() && now - recentPopups_.front() > kStormSeconds * G_USEC_PER_SEC)
         recentPopups_.pop_front();
     if (recentPopups_.size() >= static_cast<size_t>(kStormLimit) ||
-        main_.PageHandles().size() >= kMaxPages) {
+        main_.PageHandles().size() >= main_.pageLimit) {
         Cancel = true;
         RefusedPopup();
         return;

@@ -33,10 +33,8 @@ public:
     // of a burst is refused so that a runaway script cannot bury the program.
     static constexpr int kStormLimit = 10;
     static constexpr int kStormSeconds = 5;
-    // And the program keeps at most this many page windows open at once.
-    static constexpr size_t kMaxPages = 100;
 
-private:
+  private:
     static LRESULT WndProc(HWND h, UINT m, WPARAM w, LPARAM l);
     static void EnsureClass();
     void OnCreate(HWND h);

@@ -1,6 +1,8 @@
 // Object bookkeeping: selection, deletion rules, live counts, window contexts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gdi/memory_canvas.h"
 #include "platform/backend.h"
 #include "platform/user32.h"
@@ -138,6 +140,173 @@ TEST_F(WindowContexts, WindowContextDrawsAtTheWindowOriginClientContextInsideThe
     }
     EXPECT_EQ(gdi32::ReleaseDC(hwnd, wdc), 1);
     EXPECT_EQ(gdi32::GetWindowDC(0xFFFFFF), 0u);
+}
+
+// Releasing a window context tells the backend which pixels its drawing may
+// have changed (window coordinates, limited to what the context may touch),
+// so the toolkit repaints no more than that; nothing drawn, nothing told.
+struct ChangeCase {
+    const char* name;
+    bool client;  // GetDC (origin at the client's top-left, 2 pixels in) or GetWindowDC
+    void (*draw)(HDC);
+    std::vector<RECT> told;  // in the order drawn
+};
+
+class WindowContextChanges : public WindowContexts,
+                             public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(WindowContextChanges, ReleaseTellsOnlyTheChangedPixels) {
+    const ChangeCase& c = GetParam();
+    HDC dc = c.client ? gdi32::GetDC(hwnd) : gdi32::GetWindowDC(hwnd);
+    ASSERT_NE(dc, 0u);
+    c.draw(dc);
+    backend.events.clear();
+    EXPECT_EQ(gdi32::ReleaseDC(hwnd, dc), 1);
+    std::vector<RECT> told;
+    for (const auto& e : backend.events)
+        if (e.what == "surface") told.push_back(e.rect);
+    EXPECT_EQ(told, c.told);
+}
+
+void Fill(HDC dc, RECT r) {
+    HBRUSH b = gdi32::CreateSolidBrush(RGB(9, 8, 7));
+    gdi32::FillRect(dc, &r, b);
+    gdi32::DeleteObject(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, WindowContextChanges,
+    ::testing::Values(
+        ChangeCase{"Nothing", false, [](HDC) {}, {}},
+        ChangeCase{"ManyPixelsBecomeOneBox",
+                   false,
+                   [](HDC dc) {
+                       for (int i = 0; i < 9; ++i) gdi32::SetPixel(dc, 3 * i, i, 0);
+                   },
+                   {{0, 0, 25, 9}}},
+        ChangeCase{"FillInsideAnother",
+                   false,
+                   [](HDC dc) {
+                       Fill(dc, {1, 1, 30, 20});
+                       Fill(dc, {4, 4, 9, 9});
+                   },
+                   {{1, 1, 30, 20}}},
+        ChangeCase{"LinesSideBySideJoin",
+                   false,
+                   [](HDC dc) {
+                       for (int x : {0, 1, 2, 39}) {
+                           gdi32::MoveToEx(dc, x, 0, nullptr);
+                           gdi32::LineTo(dc, x, 29);
+                       }
+                   },
+                   {{0, 0, 3, 30}, {39, 0, 40, 30}}},
+        ChangeCase{"OnlyRead", false, [](HDC dc) { gdi32::GetPixel(dc, 3, 3); }, {}},
+        ChangeCase{"Pixel", false, [](HDC dc) { gdi32::SetPixel(dc, 5, 6, 0); }, {{5, 6, 6, 7}}},
+        ChangeCase{
+            "PixelInTheClient", true, [](HDC dc) { gdi32::SetPixel(dc, 5, 6, 0); }, {{7, 8, 8, 9}}},
+        ChangeCase{"FillBand",
+                   false,
+                   [](HDC dc) {
+                       Fill(dc, {0, 0, 40, 5});
+                   },
+                   {{0, 0, 40, 5}}},
+        ChangeCase{"FillCutByTheWindow",
+                   false,
+                   [](HDC dc) {
+                       Fill(dc, {30, 20, 90, 90});
+                   },
+                   {{30, 20, 40, 30}}},
+        ChangeCase{"FillCutByTheClient",
+                   true,
+                   [](HDC dc) {
+                       Fill(dc, {-9, -9, 4, 4});
+                   },
+                   {{2, 2, 6, 6}}},
+        ChangeCase{"FillOutside",
+                   false,
+                   [](HDC dc) {
+                       Fill(dc, {50, 50, 60, 60});
+                   },
+                   {}},
+        ChangeCase{"TwoFillsJoin",
+                   false,
+                   [](HDC dc) {
+                       Fill(dc, {1, 1, 3, 3});
+                       Fill(dc, {10, 20, 12, 21});
+                   },
+                   {{1, 1, 3, 3}, {10, 20, 12, 21}}},
+        ChangeCase{"Line",
+                   false,
+                   [](HDC dc) {
+                       gdi32::MoveToEx(dc, 20, 4, nullptr);
+                       gdi32::LineTo(dc, 8, 9);
+                   },
+                   {{8, 4, 21, 10}}},
+        ChangeCase{"Copy",
+                   false,
+                   [](HDC dc) {
+                       HDC mem = gdi32::CreateCompatibleDC(dc);
+                       HBITMAP bm = gdi32::CreateCompatibleBitmap(dc, 6, 4);
+                       HGDIOBJ old = gdi32::SelectObject(mem, bm);
+                       gdi32::BitBlt(dc, 11, 12, 6, 4, mem, 0, 0, gdi32::SRCCOPY);
+                       gdi32::SelectObject(mem, old);
+                       gdi32::DeleteObject(bm);
+                       gdi32::DeleteDC(mem);
+                   },
+                   {{11, 12, 17, 16}}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(WindowContexts, TextTellsPixelsWithinItsRectangleThatHoldAllItsInk) {
+    HDC dc = gdi32::GetWindowDC(hwnd);
+    auto surface = user32::GetWindowSurface(hwnd);
+    std::fill(surface->pixels.begin(), surface->pixels.end(), 0x00FFFFFFu);
+    RECT r{4, 6, 36, 26};
+    gdi32::SetBkMode(dc, gdi32::TRANSPARENT);
+    gdi32::DrawTextW(dc, u"W", 1, &r, gdi32::DT_SINGLELINE | gdi32::DT_NOPREFIX);
+    backend.events.clear();
+    gdi32::ReleaseDC(hwnd, dc);
+    ASSERT_EQ(backend.Count("surface"), 1u);
+    const RECT told = backend.events.back().rect;
+    EXPECT_GE(told.left, r.left);
+    EXPECT_GE(told.top, r.top);
+    EXPECT_LE(told.right, r.right);
+    EXPECT_LE(told.bottom, r.bottom);
+    int ink = 0;
+    for (int y = 0; y < surface->height; ++y)
+        for (int x = 0; x < surface->width; ++x) {
+            if (surface->Row(y)[x] == 0x00FFFFFFu) continue;
+            ++ink;
+            EXPECT_TRUE(x >= told.left && x < told.right && y >= told.top && y < told.bottom)
+                << x << "," << y;
+        }
+    EXPECT_GT(ink, 0);
+}
+
+// Window contexts give the window's surface its pixels; a window whose
+// pixels a widget draws gets none, and drawing on it changes nothing.
+TEST_F(WindowContexts, AContextGivesPixelsExceptToAWindowAWidgetDraws) {
+    user32::FlushPaints();
+    const size_t bytes = user32::LiveSurfaceBytes();
+    HWND plain = user32::CreateWindowExA(0, "MDIClient", "", WS_VISIBLE, 0, 0, 50, 20, 0);
+    HWND widget = user32::CreateWindowExA(0, "MDIClient", "", WS_VISIBLE, 0, 0, 50, 20, 0);
+    user32::SetWindowDrawnByToolkit(widget, true);
+    user32::FlushPaints();
+    const size_t painted = user32::LiveSurfaceBytes();
+    EXPECT_EQ(painted, bytes + 50 * 20 * 4) << "the plain window's background";
+    HDC dc = gdi32::GetWindowDC(widget);
+    ASSERT_NE(dc, 0u);
+    RECT all{0, 0, 50, 20};
+    HBRUSH b = gdi32::CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(gdi32::FillRect(dc, &all, b), 1);
+    gdi32::DeleteObject(b);
+    backend.events.clear();
+    gdi32::ReleaseDC(widget, dc);
+    EXPECT_EQ(backend.Count("surface"), 0u);
+    EXPECT_FALSE(user32::GetWindowSurface(widget)->HasPixels());
+    EXPECT_EQ(user32::LiveSurfaceBytes(), painted);
+    user32::DestroyWindow(widget);
+    user32::DestroyWindow(plain);
+    EXPECT_EQ(user32::LiveSurfaceBytes(), bytes);
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ std::string StartXvfb() {
                 dup2(devnull, 1);
                 dup2(devnull, 2);
             }
-            execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            // QHF_E2E_SCREEN (e.g. 1920x1080x24) measures at another screen size.
+            const char* screen = getenv("QHF_E2E_SCREEN");
+            execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen ? screen : "1280x800x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);

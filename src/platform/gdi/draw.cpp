@@ -22,6 +22,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     uint32_t& p = c.At(static_cast<int>(dx), static_cast<int>(dy));
     p = c.Fit(raster::PixelFromColorref(color));
+    Changed(hdc, c, x, y, int64_t{x} + 1, int64_t{y} + 1);
     return raster::ColorrefFromPixel(p);
 }
 
@@ -52,6 +53,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
     raster::Canvas c;
     if (!pen || pen->style == PS_NULL || !GetCanvas(hdc, &c)) return TRUE;
     raster::Line(c, from.x, from.y, x, y, raster::PixelFromColorref(pen->color));
+    Changed(hdc, c, std::min(from.x, x), std::min(from.y, y), int64_t{std::max(from.x, x)} + 1,
+            int64_t{std::max(from.y, y)} + 1);
     return TRUE;
 }
 
@@ -59,7 +62,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH hbr) {
     uint32_t pixel = 0;
     if (!rect || !Get<DcObj>(hdc) || !BrushPixel(hbr, &pixel)) return 0;
     raster::Canvas c;
-    if (GetCanvas(hdc, &c)) raster::Fill(c, *rect, pixel);
+    if (GetCanvas(hdc, &c)) {
+        raster::Fill(c, *rect, pixel);
+        Changed(hdc, c, rect->left, rect->top, rect->right, rect->bottom);
+    }
     return 1;
 }
 
@@ -67,6 +73,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
     raster::Canvas c;
     if (!rect || !GetCanvas(hdc, &c)) return FALSE;
     raster::FocusRect(c, *rect);
+    Changed(hdc, c, rect->left, rect->top, rect->right, rect->bottom);
     return TRUE;
 }
 
@@ -80,6 +87,8 @@ BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWO
     if (!GetCanvas(dest, &dc)) return Get<DcObj>(dest) != nullptr;
     uint32_t brush = 0;
     BrushPixel(d->brush, &brush);
+    Changed(dest, dc, std::min<int64_t>(x, int64_t{x} + cx), std::min<int64_t>(y, int64_t{y} + cy),
+            std::max<int64_t>(x, int64_t{x} + cx), std::max<int64_t>(y, int64_t{y} + cy));
     if (!usesSource) {
         raster::Blit(dc, x, y, cx, cy, nullptr, 0, 0, code, brush, {});
         return TRUE;
@@ -120,6 +129,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     const auto* px = static_cast<const uint32_t*>(bits);
     uint32_t brush = 0;
     BrushPixel(d->brush, &brush);
+    Changed(hdc, dc, xDest, yDest, int64_t{xDest} + destWidth, int64_t{yDest} + destHeight);
     const uint8_t code = static_cast<uint8_t>(rop >> 16);
     // Only the destination rows and columns inside the clip are walked (a
     // row outside it is neither drawn nor counted), so any destination size

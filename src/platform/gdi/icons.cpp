@@ -92,6 +92,7 @@ BOOL DrawStateA(HDC hdc, HBRUSH hbr, const void* callback, LPARAM data, WPARAM, 
     const int w = cx > 0 ? std::min(cx, kMaxIconSide) : icon->width;
     const int h = cy > 0 ? std::min(cy, kMaxIconSide) : icon->height;
     const std::vector<uint32_t> px = Scale(icon->argb, icon->width, icon->height, w, h);
+    Changed(hdc, c, x, y, int64_t{x} + w, int64_t{y} + h);
     uint32_t silhouette = 0;
     const bool mono = (flags & DSS_MONO) != 0;
     if (mono && hbr) BrushPixel(hbr, &silhouette);

@@ -181,7 +181,7 @@ BOOL DeleteDC(HDC hdc) {
 
 HDC GetWindowDC(HWND hWnd) {
     if (hWnd == 0) return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-    auto surface = user32::GetWindowSurface(hWnd);
+    auto surface = user32::GetWindowSurfaceForDrawing(hWnd);
     if (!surface) return 0;
     DcObj dc = NewDc(DcKind::Window);
     dc.hwnd = hWnd;
@@ -192,7 +192,7 @@ HDC GetWindowDC(HWND hWnd) {
 
 HDC GetDC(HWND hWnd) {
     if (hWnd == 0) return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-    auto surface = user32::GetWindowSurface(hWnd);
+    auto surface = user32::GetWindowSurfaceForDrawing(hWnd);
     if (!surface) return 0;
     DcObj dc = NewDc(DcKind::Window);
     dc.hwnd = hWnd;
@@ -207,7 +207,9 @@ int ReleaseDC(HWND hWnd, HDC hdc) {
     if (!dc || dc->kind == DcKind::Memory) return 0;
     if (dc->kind == DcKind::Window) {
         if (dc->hwnd != hWnd) return 0;
-        if (user32::IsWindow(hWnd)) user32::NotifySurfaceChanged(hWnd, dc->area);
+        const std::vector<RECT> changed = std::move(dc->changed);
+        if (user32::IsWindow(hWnd))
+            for (const RECT& r : changed) user32::NotifySurfaceChanged(hWnd, r);
     }
     DeleteDC(hdc);
     return 1;
@@ -427,6 +429,51 @@ bool GetCanvas(HDC hdc, raster::Canvas* c) {
     }
     if (c->clip.left >= c->clip.right || c->clip.top >= c->clip.bottom) c->clip = RECT{};
     return true;
+}
+
+void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_t right,
+             int64_t bottom) {
+    DcObj* dc = Get<DcObj>(hdc);
+    if (!dc || dc->kind != DcKind::Window) return;
+    const int64_t l = std::max<int64_t>(left + c.ox, c.clip.left),
+                  t = std::max<int64_t>(top + c.oy, c.clip.top);
+    const int64_t r = std::min<int64_t>(right + c.ox, c.clip.right),
+                  b = std::min<int64_t>(bottom + c.oy, c.clip.bottom);
+    if (l >= r || t >= b) return;
+    const RECT box{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r),
+                   static_cast<LONG>(b)};
+    auto inside = [](const RECT& a, const RECT& b) {
+        return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+    };
+    auto area = [](const RECT& r) { return int64_t{r.Width()} * r.Height(); };
+    auto join = [](const RECT& a, const RECT& b) {
+        return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+    };
+    std::vector<RECT>& list = dc->changed;
+    RECT add = box;
+    // Rectangles side by side (the lines of a frame) become one while that
+    // adds no pixel they do not cover.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            const RECT u = join(*it, add);
+            if (inside(add, *it)) return;
+            if (inside(*it, add) || area(u) <= area(*it) + area(add)) {
+                add = u;
+                list.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    list.push_back(add);
+    // Beyond a few, one box around them all.
+    constexpr size_t kMostRects = 8;
+    if (list.size() <= kMostRects) return;
+    RECT u = list.front();
+    for (const RECT& r : list) u = join(u, r);
+    list.assign(1, u);
 }
 
 bool BrushPixel(HBRUSH hbr, uint32_t* pixel) {

@@ -61,6 +61,9 @@ struct DcObj {
     int bkMode = OPAQUE;
     POINT pos;
     std::optional<raster::Mask> clip;  // device coordinates
+    // Window contexts: the device rectangles drawing may have changed (a
+    // few thin ones for lines down the edges rather than their whole box).
+    std::vector<RECT> changed;
 };
 
 using Payload = std::variant<DcObj, BitmapObj, PenObj, BrushObj, FontObj, RegionObj, PaletteObj, IconObj>;
@@ -84,6 +87,11 @@ void Remove(HGDIOBJ h);
 // The canvas of a context, clip region included; false when the context has
 // no pixels (display context, dead window, unknown handle).
 bool GetCanvas(HDC hdc, raster::Canvas* canvas);
+// A window context notes that drawing may have changed the logical box
+// [left, right) × [top, bottom) of the canvas (limited to its clip); releasing
+// the context tells the backend of those pixels only.
+void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_t right,
+             int64_t bottom);
 // Brush handle (or system color + 1) to a pixel; false for a hollow or unknown brush.
 bool BrushPixel(HBRUSH hbr, uint32_t* pixel);
 

@@ -402,6 +402,8 @@ int DrawTextUtf8(HDC hdc, const std::string& utf8, RECT* rect, UINT format) {
     if (visibleLeft >= visibleRight || visibleTop >= visibleBottom) return laid.height;
     const RECT visible{static_cast<LONG>(visibleLeft), static_cast<LONG>(visibleTop),
                        static_cast<LONG>(visibleRight), static_cast<LONG>(visibleBottom)};
+    Changed(hdc, c, visible.left - int64_t{c.ox}, visible.top - int64_t{c.oy},
+            visible.right - int64_t{c.ox}, visible.bottom - int64_t{c.oy});
     if (dc->bkMode == OPAQUE) {
         RECT logical{visible.left - c.ox, visible.top - c.oy, visible.right - c.ox, visible.bottom - c.oy};
         raster::Fill(c, logical, raster::PixelFromColorref(dc->bk));

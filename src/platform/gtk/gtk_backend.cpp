@@ -67,6 +67,9 @@ void GtkWindowBackend::AttachWidget(HWND hwnd, GtkWidget* widget) {
     gtk_fixed_put(GTK_FIXED(it->second.host), widget, 0, 0);
     gtk_widget_show(widget);
     PlaceWidget(hwnd);
+    // The widget draws the window: its surface, and that of a page window it
+    // fills, would never be seen.
+    SetWindowDrawnByToolkit(hwnd, true);
 }
 
 void GtkWindowBackend::DetachWidget(HWND hwnd) {
@@ -74,6 +77,7 @@ void GtkWindowBackend::DetachWidget(HWND hwnd) {
     if (it == widgets_.end()) return;
     GtkWidget* w = it->second;
     widgets_.erase(it);
+    SetWindowDrawnByToolkit(hwnd, false);
     if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_container_remove(GTK_CONTAINER(parent), w);
 }
 
@@ -141,8 +145,24 @@ void GtkWindowBackend::WindowRaised(HWND h) {
     if (pages_.count(h)) UpdatePageVisibility();
 }
 
-void GtkWindowBackend::SurfaceChanged(HWND h, const RECT&) {
-    if (h == client_ && pane_) gtk_widget_queue_draw(pane_);
+void GtkWindowBackend::SurfaceChanged(HWND h, const RECT& r) {
+    // Only the changed pixels that show: a new band must not repaint the
+    // page area, nor a new background under the pages.
+    if (h != client_ || !pane_ || r.right <= r.left || r.bottom <= r.top) return;
+    const cairo_rectangle_int_t changed{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    cairo_region_t* region = cairo_region_create_rectangle(&changed);
+    SubtractCoveredPages(region);
+    if (!cairo_region_is_empty(region)) gtk_widget_queue_draw_region(pane_, region);
+    cairo_region_destroy(region);
+}
+
+void GtkWindowBackend::SubtractCoveredPages(cairo_region_t* region) const {
+    for (const auto& [page, p] : pages_) {
+        if (!gtk_widget_get_visible(p.host) || !IsWindowCoveredByToolkit(page)) continue;
+        const RECT r = PageRect(page);
+        const cairo_rectangle_int_t covered{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        cairo_region_subtract_rectangle(region, &covered);
+    }
 }
 
 void GtkWindowBackend::AccessibleItemsChanged(HWND h) {
@@ -190,9 +210,7 @@ void GtkWindowBackend::OnFrameSetFocus(GtkWindow* window, GtkWidget*, gpointer d
     self->focusFromGtk_ = false;
 }
 
-void GtkWindowBackend::PlacePage(HWND page) {
-    auto it = pages_.find(page);
-    if (it == pages_.end() || !pane_) return;
+RECT GtkWindowBackend::PageRect(HWND page) const {
     RECT pr, cr;
     GetWindowRect(page, &pr);
     GetWindowRect(client_, &cr);
@@ -201,8 +219,15 @@ void GtkWindowBackend::PlacePage(HWND page) {
     const int x = pr.left - cr.left, y = pr.top - cr.top;
     const int r = std::min<int>(pr.right - cr.left, inner.right);
     const int b = std::min<int>(pr.bottom - cr.top, inner.bottom);
-    gtk_layout_move(GTK_LAYOUT(pane_), it->second.host, x, y);
-    gtk_widget_set_size_request(it->second.host, std::max(1, r - x), std::max(1, b - y));
+    return RECT{x, y, std::max(x + 1, r), std::max(y + 1, b)};
+}
+
+void GtkWindowBackend::PlacePage(HWND page) {
+    auto it = pages_.find(page);
+    if (it == pages_.end() || !pane_) return;
+    const RECT r = PageRect(page);
+    gtk_layout_move(GTK_LAYOUT(pane_), it->second.host, r.left, r.top);
+    gtk_widget_set_size_request(it->second.host, r.right - r.left, r.bottom - r.top);
 }
 
 void GtkWindowBackend::PlaceWidget(HWND hwnd) {
@@ -261,13 +286,28 @@ void GtkWindowBackend::SyncMdiClientRect() {
 gboolean GtkWindowBackend::OnAreaDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* self = static_cast<GtkWindowBackend*>(data);
     auto s = GetWindowSurface(self->client_);
-    if (!s || s->width <= 0 || s->height <= 0) return FALSE;
-    cairo_surface_t* img = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(s->pixels.data()), CAIRO_FORMAT_RGB24, s->width, s->height,
-        s->width * 4);
-    cairo_set_source_surface(cr, img, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_destroy(img);
+    if (!s || !s->HasPixels()) return FALSE;
+    // Only the part GTK asks for is handed over (an image source goes to the
+    // X server as a whole), less what pages drawn by widgets cover: their
+    // widgets repaint over it anyway.
+    GdkRectangle clip;
+    if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return FALSE;
+    const cairo_rectangle_int_t all{0, 0, s->width, s->height};
+    cairo_region_t* region = cairo_region_create_rectangle(&clip);
+    cairo_region_intersect_rectangle(region, &all);
+    self->SubtractCoveredPages(region);
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        cairo_surface_t* img = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(s->Row(r.y) + r.x), CAIRO_FORMAT_RGB24, r.width,
+            r.height, s->width * 4);
+        cairo_set_source_surface(cr, img, r.x, r.y);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_fill(cr);
+        cairo_surface_destroy(img);
+    }
+    cairo_region_destroy(region);
     return FALSE;  // the pages are drawn on top
 }
 

@@ -52,7 +52,13 @@ private:
     struct Page {
         GtkWidget* host = nullptr;  // GtkFixed on the MDI client area
     };
+    // A page window's place on the MDI client's widget (window coordinates
+    // of the client), cut to the client area.
+    RECT PageRect(HWND page) const;
     void PlacePage(HWND page);
+    // Takes out of a region of the MDI client's widget the shown pages whose
+    // widgets cover them: those widgets draw over whatever is there.
+    void SubtractCoveredPages(cairo_region_t* region) const;
     void PlaceWidget(HWND hwnd);
     void UpdatePageVisibility();
     void SyncFrameRect();
