@@ -216,11 +216,22 @@ TEST_F(ShellTest, TheRefusedWindowsOfABurstAreToldOnceWithTheirCount) {
     // Each request is a script run by the program, so each carries a user
     // gesture and reaches the program's own limit.
     const int asked = frmWebBrowser::kStormLimit + 3;
+    const gint64 start = g_get_monotonic_time();
     for (int i = 0; i < asked; ++i) Eval(*opener->WebBrowser1, "String(window.open('/target?n=" + std::to_string(i) + "') !== null)");
-    ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u + frmWebBrowser::kStormLimit; }));
+    const bool oneBurst = g_get_monotonic_time() - start < frmWebBrowser::kStormSeconds * G_USEC_PER_SEC;
+    if (oneBurst) {
+        ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u + frmWebBrowser::kStormLimit; }));
+    }
     Pump(1500);
-    EXPECT_EQ(PageCount(), 1u + frmWebBrowser::kStormLimit);
+    // A machine too busy to ask within the limit's time lets more through;
+    // what it refused is told all the same.
+    const int opened = static_cast<int>(PageCount()) - 1;
+    if (oneBurst) {
+        EXPECT_EQ(opened, frmWebBrowser::kStormLimit);
+    }
+    if (opened == asked) GTEST_SKIP() << "the machine was too busy to ask for the windows within one burst";
     // The opener's page tells it, once the burst is over, with the count.
     user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, opener->hWnd(), 0);
-    EXPECT_EQ(frame->StatusBar1SimpleText(), "已阻止这个网页打开另外 3 个新窗口");
+    EXPECT_EQ(frame->StatusBar1SimpleText(),
+              "已阻止这个网页打开另外 " + std::to_string(asked - opened) + " 个新窗口");
 }

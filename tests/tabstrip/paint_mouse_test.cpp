@@ -220,8 +220,11 @@ TEST_F(StripTest, PaintPassesLeakNothing) {
     const size_t gdi = gdi32::LiveObjectCount();
     for (int i = 0; i < 10000; ++i) {
         if (i % 100 == 0) strip->Style(i / 100 % 5);
-        strip->PaintMemo(i % 2 == 0);  // every other pass draws the tab row and the frame again
-        strip->DrawTabs(client);
+        // Every other pass draws the tab row again (the focus rectangle is part
+        // of what it shows), and every hundredth the frame lines too.
+        strip->PaintMemo(i % 100 != 1);
+        if (i % 2) strip->ShowFocusRect(!strip->ShowFocusRect());
+        else strip->DrawTabs(client);
     }
     EXPECT_EQ(gdi32::LiveObjectCount(), gdi);
     // Page windows opened and closed, each repainting the band on the way.
