@@ -93,10 +93,10 @@ TEST_F(Printing, TheDialogOpensOverTheProgramAndCancelsWithoutHarm) {
         ASSERT_TRUE(WaitTitle(page, "打印"));
         ASSERT_TRUE(WaitLoaded(page));
         const std::string statusBefore = frame->StatusBar1SimpleText();
-        bool seen = false, overProgram = false, modal = false;
+        bool seen = false, overProgram = false, modal = true;
         Every100ms([&] {
             GtkWidget* dlg = PrintDialog();
-            if (!dlg) return false;
+            if (!dlg || !gtk_window_is_active(GTK_WINDOW(dlg))) return false;
             seen = true;
             overProgram = gtk_window_get_transient_for(GTK_WINDOW(dlg)) == frame->Host().Window();
             modal = gtk_window_get_modal(GTK_WINDOW(dlg));
@@ -106,7 +106,8 @@ TEST_F(Printing, TheDialogOpensOverTheProgramAndCancelsWithoutHarm) {
         way.open(page);
         ASSERT_TRUE(RunUntil([&] { return seen && !PrintDialog(); })) << "no print dialog came up";
         EXPECT_TRUE(overProgram);
-        EXPECT_TRUE(modal);
+        // It belongs to the page: the rest of the program is not held.
+        EXPECT_FALSE(modal);
         EXPECT_TRUE(WaitTitle(page, way.titleAfter));
         // The page is as it was and still answers; nothing was printed.
         EXPECT_EQ(Eval(*page->WebBrowser1, "document.getElementById('poem').textContent"), "春眠不觉晓，处处闻啼鸟。");
@@ -179,6 +180,7 @@ TEST_F(Printing, APagePrintsToAPdfFileAndTheNextDialogOffersTheSameFile) {
         const char* uri = gtk_print_settings_get(s, GTK_PRINT_SETTINGS_OUTPUT_URI);
         offeredUri = uri ? uri : "";
         g_object_unref(s);
+        if (!gtk_window_is_active(GTK_WINDOW(dlg))) return false;
         XKey("Escape");
         return true;
     });

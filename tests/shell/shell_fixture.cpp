@@ -280,6 +280,11 @@ GtkWidget* ShownWindow(GType type) {
     return found;
 }
 
+GtkWidget* FocusedWindow(GType type) {
+    GtkWidget* w = ShownWindow(type);
+    return w && gtk_window_is_active(GTK_WINDOW(w)) ? w : nullptr;
+}
+
 std::string Eval(gtkui::WebBrowser& b, const std::string& script) {
     bool finished = false;
     std::string result;

@@ -45,6 +45,8 @@ bool WidgetCenter(GtkWidget* w, int* x, int* y);
 GtkWidget* FindLabeled(GtkWidget* root, GType type, const std::string& text);
 // A shown top-level window of `type` (popup windows included), or null.
 GtkWidget* ShownWindow(GType type);
+// The same, once it has the keyboard: keys pressed now reach it.
+GtkWidget* FocusedWindow(GType type);
 // Presses and releases a key or key combination on the test's display.
 void XKey(const std::string& keys);
 // Any other xdotool command line on the test's display.

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
-#include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/page_dialogs.h"
 #include "platform/utf.h"
 #include "platform/gtk/web_browser.h"
 #include "platform/gtk/web_engine.h"
@@ -17,22 +18,15 @@ namespace gtkui {
 namespace {
 DownloadChooser g_chooser;
 
-std::string DefaultChooser(const std::string& suggested) {
-    GtkWidget* dlg = gtk_file_chooser_dialog_new("保存文件", GtkWindowBackend::Instance().FrameWindow(),
-                                                 GTK_FILE_CHOOSER_ACTION_SAVE, "取消", GTK_RESPONSE_CANCEL,
-                                                 "保存", GTK_RESPONSE_ACCEPT, nullptr);
+GtkWidget* SaveDialog(const std::string& suggested) {
+    GtkWidget* dlg = gtk_file_chooser_dialog_new("保存文件", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
+                                                 GTK_RESPONSE_CANCEL, "保存", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), TRUE);
     const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dlg), dir ? dir : g_get_home_dir());
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dlg), suggested.c_str());
-    std::string path;
-    if (gtk_dialog_run(GTK_DIALOG(dlg)) == GTK_RESPONSE_ACCEPT) {
-        gchar* f = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dlg));
-        if (f) path = f;
-        g_free(f);
-    }
-    gtk_widget_destroy(dlg);
-    return path;
+    gtk_dialog_set_default_response(GTK_DIALOG(dlg), GTK_RESPONSE_ACCEPT);
+    return dlg;
 }
 
 // One download: it is written under a ".part" name and takes its chosen name
@@ -42,31 +36,22 @@ struct Job {
     std::string partPath;
     std::string name;
     WebKitWebView* view = nullptr;
+    GtkWidget* saveDialog = nullptr;  // while the user is asked where to save it
+    bool ended = false;               // failed or cancelled
 };
 
+// The page the download came from, while it is open.
+WebBrowser* PageOf(Job* job) {
+    return job->view ? static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser")) : nullptr;
+}
+
 void Status(Job* job, const std::string& text) {
-    if (!job->view) return;
-    auto* b = static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser"));
+    WebBrowser* b = PageOf(job);
     if (b && b->StatusTextChange) b->StatusTextChange(text);
 }
 
-gboolean OnDecideDestination(WebKitDownload* d, gchar* suggested, gpointer data) {
-    auto* job = static_cast<Job*>(data);
-    const std::string name = suggested && *suggested ? suggested : "download";
-    WebBrowser* page = job->view ? static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser")) : nullptr;
-    if (page && !page->PageDialogAllowed()) {
-        webkit_download_cancel(d);
-        return TRUE;
-    }
-    const std::string path = (g_chooser ? g_chooser : DefaultChooser)(name);
-    if (path.empty()) {
-        // The view may have gone while the dialog was up.
-        if (job->view)
-            if (auto* b = static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser")))
-                b->PageDialogRefused();
-        webkit_download_cancel(d);
-        return TRUE;
-    }
+// The user chose `path`: the download goes on.
+void Save(WebKitDownload* d, Job* job, const std::string& path) {
     job->finalPath = path;
     gchar* base = g_path_get_basename(path.c_str());
     gchar* dir = g_path_get_dirname(path.c_str());
@@ -83,6 +68,90 @@ gboolean OnDecideDestination(WebKitDownload* d, gchar* suggested, gpointer data)
     webkit_download_set_destination(d, uri);
     g_free(uri);
     Status(job, "开始下载 " + job->name);
+}
+
+// The user refused to save it: it counts against a page that keeps asking.
+void Refuse(WebKitDownload* d, Job* job) {
+    if (WebBrowser* b = PageOf(job)) b->PageDialogRefused();
+    webkit_download_cancel(d);
+}
+
+// Asks where to save with the page's own save dialog; the download waits
+// for the answer (holding a reference until then).
+GtkWidget* AskWhere(WebKitDownload* d, Job* job, const std::string& suggested) {
+    WebBrowser* page = PageOf(job);
+    if (job->ended || !page || !page->PageDialogAllowed()) {
+        webkit_download_cancel(d);
+        g_object_unref(d);
+        return nullptr;
+    }
+    GtkWidget* dlg = SaveDialog(suggested);
+    struct Ask {
+        WebKitDownload* download;
+        Job* job;
+        bool answered = false;
+    };
+    auto* ask = new Ask{d, job};
+    job->saveDialog = dlg;
+    g_signal_connect(dlg, "response", G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
+                         auto* ask = static_cast<Ask*>(data);
+                         std::string path;
+                         if (response == GTK_RESPONSE_ACCEPT) {
+                             gchar* f = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+                             if (f) path = f;
+                             g_free(f);
+                         }
+                         ask->answered = true;
+                         ask->job->saveDialog = nullptr;  // this handler destroys it
+                         if (path.empty()) Refuse(ask->download, ask->job);
+                         else Save(ask->download, ask->job, path);
+                         gtk_widget_destroy(GTK_WIDGET(dialog));
+                     }),
+                     ask);
+    // Gone without an answer (the page closed, the download failed): the
+    // download does not wait any longer.
+    g_signal_connect_data(
+        dlg, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+            auto* ask = static_cast<Ask*>(data);
+            ask->job->saveDialog = nullptr;
+            if (!std::exchange(ask->answered, true)) webkit_download_cancel(ask->download);
+        }),
+        ask, +[](gpointer data, GClosure*) {
+            auto* ask = static_cast<Ask*>(data);
+            g_object_unref(ask->download);
+            delete ask;
+        },
+        GConnectFlags(0));
+    AddPageDialog(job->view, dlg, "save");
+    return dlg;
+}
+
+gboolean OnDecideDestination(WebKitDownload* d, gchar* suggested, gpointer data) {
+    auto* job = static_cast<Job*>(data);
+    const std::string name = suggested && *suggested ? suggested : "download";
+    // A download belongs to the page it came from; none is saved for a page
+    // that is gone or that keeps asking.
+    WebBrowser* page = PageOf(job);
+    if (!page || !page->PageDialogAllowed()) {
+        webkit_download_cancel(d);
+        return TRUE;
+    }
+    if (g_chooser) {
+        const std::string path = g_chooser(name);
+        if (path.empty()) Refuse(d, job);
+        else Save(d, job, path);
+        return TRUE;
+    }
+    // Answered later: one save dialog at a time for a page, the next
+    // download's when the user has answered the one before.
+    g_object_ref(d);
+    AskInTurn(
+        job->view, "save", [d, job, name] { return AskWhere(d, job, name); },
+        [d, job, name] {
+            Status(job, "已取消下载 " + name + "（这个网页等待保存的文件太多）");
+            webkit_download_cancel(d);
+            g_object_unref(d);
+        });
     return TRUE;
 }
 
@@ -98,6 +167,9 @@ void OnReceived(WebKitDownload* d, guint64, gpointer data) {
 
 void OnFailed(WebKitDownload*, GError* err, gpointer data) {
     auto* job = static_cast<Job*>(data);
+    job->ended = true;
+    // Nothing is left to save: its dialog goes.
+    if (job->saveDialog) gtk_widget_destroy(job->saveDialog);
     if (!job->partPath.empty()) g_unlink(job->partPath.c_str());
     if (err && g_error_matches(err, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
         if (!job->name.empty()) Status(job, "已取消下载 " + job->name);

@@ -7,8 +7,10 @@
 
 namespace gtkui {
 
-// Asks where to save a download: the suggested name, the Downloads folder
-// first. Returns the chosen path, or empty to cancel. Replaceable for tests.
+// Where to save a download is asked in the page's own save dialog
+// (page_dialogs.h), one at a time for a page; the download waits for the
+// answer. Tests may answer at once instead: the chooser gets the suggested
+// name and returns the chosen path, or empty to refuse.
 using DownloadChooser = std::function<std::string(const std::string& suggestedName)>;
 void SetDownloadChooser(DownloadChooser chooser);
 

@@ -1,5 +1,6 @@
 #include "platform/gtk/web_browser.h"
 
+#include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
 #include <utility>
@@ -7,6 +8,7 @@
 #include "platform/address.h"
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/page_dialogs.h"
 #include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 
@@ -46,6 +48,7 @@ struct WebBrowser::Signals {
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
     static void OnCrashed(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
     static gboolean OnPrintRequest(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
+    static gboolean OnFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
 };
@@ -103,6 +106,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::OnCrashed), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::OnContextMenu), this);
     g_signal_connect(view_, "print", G_CALLBACK(Signals::OnPrintRequest), this);
+    g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Signals::OnFileChooser), this);
     g_signal_connect(view_, "scroll-event", G_CALLBACK(Signals::OnScroll), this);
     // The user acting on the page lets it ask for dialogs again.
     auto acted = +[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
@@ -145,6 +149,9 @@ void WebBrowser::ReleaseView() {
     g_signal_handlers_disconnect_by_data(v, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(v), this);
     g_object_set_data(G_OBJECT(v), "qhf-browser", nullptr);
+    // The page's dialogs go with it and their requests are cancelled; no
+    // answer reaches this control any more.
+    ClosePageDialogs(v);
     if (hwnd_) GtkWindowBackend::Instance().DetachWidget(hwnd_);
     webkit_web_view_try_close(v);
     if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(v)))
@@ -208,20 +215,65 @@ void WebBrowser::Print() { PrintFor(false); }
 
 void WebBrowser::PrintFor(bool byPage) {
     if (!view_) return;
+    // One print dialog per page. The user asking again brings it forward; a
+    // page asking again while it is up gets nothing.
+    if (GtkWidget* open = FindPageDialog(view_, "print")) {
+        if (!byPage) PresentPageDialog(view_, open);
+        return;
+    }
     if (byPage && !PageDialogAllowed()) return;
-    // Keeps the control alive through the dialog: a page may close its own
-    // window while the dialog's loop runs.
-    std::shared_ptr<WebBrowser> keep = shared_from_this();
+    // The dialog WebKit's own printing shows, but answered when the user
+    // answers, without a loop of its own that would hold the whole program.
+    GtkWidget* dlg = gtk_print_unix_dialog_new(nullptr, nullptr);
+    auto* ud = GTK_PRINT_UNIX_DIALOG(dlg);
+    gtk_print_unix_dialog_set_manual_capabilities(
+        ud, GtkPrintCapabilities(GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT |
+                                 GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE |
+                                 GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
+                                 GTK_PRINT_CAPABILITY_SCALE));
+    // The dialog needs settings to start from, empty ones the first time.
+    GtkPrintSettings* start = g_printSettings ? g_object_ref(g_printSettings) : gtk_print_settings_new();
+    gtk_print_unix_dialog_set_settings(ud, start);
+    g_object_unref(start);
+    if (g_pageSetup) gtk_print_unix_dialog_set_page_setup(ud, g_pageSetup);
+    gtk_print_unix_dialog_set_embed_page_setup(ud, TRUE);
+    struct Ask {
+        std::weak_ptr<WebBrowser> owner;
+        bool byPage;
+    };
+    g_signal_connect_data(
+        dlg, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer data) {
+            auto* ask = static_cast<Ask*>(data);
+            auto self = ask->owner.lock();
+            if (self && self->view_) {
+                if (response == GTK_RESPONSE_OK) {
+                    auto* ud = GTK_PRINT_UNIX_DIALOG(d);
+                    GtkPrintSettings* ps = gtk_print_unix_dialog_get_settings(ud);
+                    if (ps) g_set_object(&g_printSettings, ps);
+                    if (ps) g_object_unref(ps);
+                    if (GtkPageSetup* pg = gtk_print_unix_dialog_get_page_setup(ud)) g_set_object(&g_pageSetup, pg);
+                    self->PrintWithLastSettings();
+                } else if (ask->byPage) {
+                    self->PageDialogRefused();
+                }
+            }
+            gtk_widget_destroy(GTK_WIDGET(d));
+        }),
+        new Ask{weak_from_this(), byPage}, +[](gpointer data, GClosure*) { delete static_cast<Ask*>(data); },
+        GConnectFlags(0));
+    AddPageDialog(view_, dlg, "print");
+}
+
+void WebBrowser::PrintWithLastSettings() {
     WebKitPrintOperation* op = webkit_print_operation_new(view_);
     if (g_printSettings) webkit_print_operation_set_print_settings(op, g_printSettings);
     if (g_pageSetup) webkit_print_operation_set_page_setup(op, g_pageSetup);
-    // Printing can fail while the dialog is up or after it is gone; the
-    // page's status says so.
+    // Printing can fail once the dialog is gone; the page's status says so.
     struct Watch {
         std::weak_ptr<WebBrowser> owner;
         bool failed = false;
     };
-    auto* watch = new Watch{keep};
+    auto* watch = new Watch{weak_from_this()};
     g_signal_connect_data(
         op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* err, gpointer data) {
             auto* w = static_cast<Watch*>(data);
@@ -230,18 +282,9 @@ void WebBrowser::PrintFor(bool byPage) {
                 self->SetStatus(std::string("打印失败：") + (err ? err->message : ""));
         }),
         watch, +[](gpointer data, GClosure*) { delete static_cast<Watch*>(data); }, GConnectFlags(0));
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
-    const WebKitPrintOperationResponse r =
-        webkit_print_operation_run_dialog(op, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
-    if (r == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
-        GtkPrintSettings* ps = webkit_print_operation_get_print_settings(op);
-        GtkPageSetup* pg = webkit_print_operation_get_page_setup(op);
-        if (ps) g_set_object(&g_printSettings, ps);
-        if (pg) g_set_object(&g_pageSetup, pg);
-        if (keep->view_ && !watch->failed) SetStatus("已送去打印 " + LocationURL());
-    } else if (byPage) {
-        PageDialogRefused();
-    }
+    // The engine keeps the operation while it prints.
+    webkit_print_operation_print(op);
+    if (!watch->failed) SetStatus("已送去打印 " + LocationURL());
     g_object_unref(op);
 }
 
@@ -530,6 +573,68 @@ gboolean WebBrowser::Signals::OnPrintRequest(WebKitWebView*, WebKitPrintOperatio
     // window.print() from the page: the same dialog as the context menu's,
     // unless the page keeps asking.
     static_cast<WebBrowser*>(data)->PrintFor(true);
+    return TRUE;
+}
+
+gboolean WebBrowser::Signals::OnFileChooser(WebKitWebView* v, WebKitFileChooserRequest* request, gpointer) {
+    // The chooser WebKit would show (its title, the page's file types, the
+    // files chosen before), made one of the page's dialogs instead of one
+    // that holds the whole program.
+    // One at a time for a page.
+    if (FindPageDialog(v, "open")) {
+        webkit_file_chooser_request_cancel(request);
+        return TRUE;
+    }
+    const bool several = webkit_file_chooser_request_get_select_multiple(request);
+    GtkWidget* dlg = gtk_file_chooser_dialog_new(
+        g_dgettext("WebKitGTK-4.1", several ? "Select Files" : "Select File"), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
+        g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL, g_dgettext("gtk30", "_Open"), GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dlg), GTK_RESPONSE_ACCEPT);
+    auto* chooser = GTK_FILE_CHOOSER(dlg);
+    if (GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request))
+        gtk_file_chooser_set_filter(chooser, filter);
+    gtk_file_chooser_set_select_multiple(chooser, several);
+    if (const gchar* const* chosen = webkit_file_chooser_request_get_selected_files(request))
+        if (chosen[0]) gtk_file_chooser_select_filename(chooser, chosen[0]);
+    // The request waits for the answer; a dialog that goes without one (its
+    // page closed) cancels it.
+    struct Ask {
+        WebKitFileChooserRequest* request;
+        bool answered = false;
+    };
+    auto* ask = new Ask{WEBKIT_FILE_CHOOSER_REQUEST(g_object_ref(request))};
+    g_signal_connect(dlg, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer data) {
+                         auto* ask = static_cast<Ask*>(data);
+                         std::vector<std::string> files;
+                         if (response == GTK_RESPONSE_ACCEPT) {
+                             GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(d));
+                             for (GSList* l = names; l; l = l->next) files.emplace_back(static_cast<char*>(l->data));
+                             g_slist_free_full(names, g_free);
+                         }
+                         ask->answered = true;
+                         if (files.empty()) {
+                             webkit_file_chooser_request_cancel(ask->request);
+                         } else {
+                             std::vector<const gchar*> list;
+                             for (const std::string& f : files) list.push_back(f.c_str());
+                             list.push_back(nullptr);
+                             webkit_file_chooser_request_select_files(ask->request, list.data());
+                         }
+                         gtk_widget_destroy(GTK_WIDGET(d));
+                     }),
+                     ask);
+    g_signal_connect_data(
+        dlg, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+            auto* ask = static_cast<Ask*>(data);
+            if (!std::exchange(ask->answered, true)) webkit_file_chooser_request_cancel(ask->request);
+        }),
+        ask, +[](gpointer data, GClosure*) {
+            auto* ask = static_cast<Ask*>(data);
+            g_object_unref(ask->request);
+            delete ask;
+        },
+        GConnectFlags(0));
+    AddPageDialog(v, dlg, "open");
     return TRUE;
 }
 

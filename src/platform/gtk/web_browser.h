@@ -32,9 +32,11 @@ public:
     void GoForward();
     void Stop();
     void Refresh();
-    // Opens the print dialog over the program's window and prints the page
-    // with what the user chooses there. The printer, the file and the page
-    // setup chosen last are offered again next time.
+    // Opens the print dialog of the page (page_dialogs.h: over the program's
+    // window, not holding it) and prints the page with what the user chooses
+    // there. The printer, the file and the page setup chosen last are offered
+    // again next time. With the page's print dialog already open, brings it
+    // forward.
     void Print();
     // Dialogs a page causes by itself (its window.print(), a download's save
     // dialog) may trap the user when the page asks again after every answer.
@@ -125,10 +127,11 @@ private:
     bool stopped_ = false;
     std::string findText_;
     std::string committedUri_;
-    bool openedByPage_ = false;
+    bool openedByPage_ = false;  // the view was made for a page's new-window request
     std::vector<gint64> refusedDialogs_;  // when the page's last dialogs were refused
     bool dialogsBlocked_ = false;
-    void PrintFor(bool byPage);  // the view was made for a page's new-window request
+    void PrintFor(bool byPage);
+    void PrintWithLastSettings();
     bool provisional_ = false;  // a top-level navigation started and has not committed yet
 };
 
