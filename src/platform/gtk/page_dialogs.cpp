@@ -122,9 +122,10 @@ void OnDialogDestroy(GtkWidget* dialog, gpointer data) {
 }
 
 // Keyboard for the dialog once it is on screen: without a window manager
-// nobody else gives it the focus.
+// nobody else gives it the focus. The news of the mapping may come after
+// its page was left and the dialog hidden again: that one stays hidden.
 gboolean OnDialogMapped(GtkWidget* dialog, GdkEvent*, gpointer) {
-    gtk_window_present(GTK_WINDOW(dialog));
+    if (gtk_widget_get_visible(dialog)) gtk_window_present(GTK_WINDOW(dialog));
     return FALSE;
 }
 }  // namespace
