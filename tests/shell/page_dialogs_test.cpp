@@ -159,3 +159,114 @@ TEST_P(PageDialog, LeavesTheProgramUsableFollowsItsPageAndClosesWithIt) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PageDialog, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<DialogCase>& i) { return std::string(i.param.name); });
 
+
+namespace {
+std::vector<GtkWidget*> ShownSaveDialogs() {
+    std::vector<GtkWidget*> out;
+    for (GtkWidget* w : ShownWindows(GTK_TYPE_FILE_CHOOSER_DIALOG))
+        if (gtk_file_chooser_get_action(GTK_FILE_CHOOSER(w)) == GTK_FILE_CHOOSER_ACTION_SAVE) out.push_back(w);
+    return out;
+}
+}  // namespace
+
+TEST_F(ShellTest, APageThatKeepsDownloadingGetsOneSaveDialogAtATimeAndTwoRefusalsStopIt) {
+    // A ticker answers every save dialog with Esc once it has the keyboard,
+    // as a trapped user would, and counts the dialogs and the most shown at once.
+    int shown = 0;
+    size_t most = 0, now = 0;
+    bool stop = false, stopped = false;
+    Every100ms([&] {
+        const auto dialogs = ShownSaveDialogs();
+        now = dialogs.size();
+        most = std::max(most, now);
+        for (GtkWidget* dlg : dialogs) {
+            if (!g_object_get_data(G_OBJECT(dlg), "seen")) {
+                g_object_set_data(G_OBJECT(dlg), "seen", dlg);
+                ++shown;
+            }
+            if (!g_object_get_data(G_OBJECT(dlg), "answered") && gtk_window_is_active(GTK_WINDOW(dlg))) {
+                g_object_set_data(G_OBJECT(dlg), "answered", dlg);
+                XKey("Escape");
+            }
+        }
+        stopped = stop;
+        return stop;
+    });
+    struct StopTicker {
+        bool& stop;
+        bool& stopped;
+        ~StopTicker() {
+            stop = true;
+            RunUntil([&] { return stopped; }, 2000);
+        }
+    } stopTicker{stop, stopped};
+    frmWebBrowser* p = Active();
+    const HWND h = p->hWnd();
+    p->WebBrowser1->Navigate(Url("/hostile/download-loop"));
+    ASSERT_TRUE(RunUntil([&] { return shown >= 2 && now == 0; }));
+    Pump(2500);  // several more downloads start meanwhile
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(most, 1u) << "save dialogs piled up";
+    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u) << frame->StatusBar1SimpleText();
+    // A click on the page is the user acting on it: it may ask again.
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#text"));
+    EXPECT_TRUE(RunUntil([&] { return shown >= 3; }));
+    // Closed with downloads waiting for their turn: nothing is left behind.
+    user32::SendMessageA(h, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == 0u; }));
+    Pump(1000);
+    EXPECT_TRUE(ShownSaveDialogs().empty());
+    EXPECT_EQ(most, 1u);
+}
+
+TEST_F(ShellTest, ASaveDialogAnsweredWithTheKeyboardSavesTheDownload) {
+    char tmpl[] = "/tmp/qhf-save-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string target = dir + "/jiaoan.bin";
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/save"));
+    ASSERT_TRUE(WaitTitle(p, "保存"));
+    ASSERT_TRUE(WaitLoaded(p));
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#dl"));
+    GtkWidget* dlg = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (GtkWidget* w : ShownSaveDialogs())
+            if (gtk_window_is_active(GTK_WINDOW(w))) dlg = w;
+        return dlg != nullptr;
+    }));
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dlg)), "保存文件");
+    gchar* offered = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dlg));
+    EXPECT_STREQ(offered, "lesson-plan.bin");
+    g_free(offered);
+    // The name box has the keyboard: a whole path typed there is where it goes.
+    XKey("ctrl+a");
+    XType(target);
+    XKey("Return");
+    EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "下载完成：" + target; }))
+        << frame->StatusBar1SimpleText();
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 64 * 1024);
+    EXPECT_TRUE(ShownSaveDialogs().empty());
+    g_unlink(target.c_str());
+    g_rmdir(dir.c_str());
+}
+
+TEST_F(ShellTest, APageThatAsksToStayClosesWhenTheUserClosesIt) {
+    frmWebBrowser& page = frame->NewPage(Url("/hostile/stay"));
+    const HWND h = page.hWnd();
+    ASSERT_TRUE(WaitTitle(&page, "不让离开"));
+    ASSERT_TRUE(WaitLoaded(&page));
+    // The user has typed in it, so the page may ask before it is left.
+    ASSERT_TRUE(ClickElement(*page.WebBrowser1, "#t"));
+    ASSERT_TRUE(RunUntil([&] { return Eval(*page.WebBrowser1, "document.activeElement.id") == "t"; }));
+    XType("abc");
+    ASSERT_TRUE(RunUntil([&] { return Eval(*page.WebBrowser1, "document.getElementById('t').value") == "abc"; }));
+    XKey("ctrl+w");
+    ASSERT_TRUE(RunUntil([&] { return frame->PageByHandle(h) == nullptr; })) << "the page kept itself open";
+    Pump(1000);
+    ASSERT_EQ(PageCount(), 1u);
+    frmWebBrowser* left = Active();
+    left->WebBrowser1->Navigate(Url("/target"));
+    EXPECT_TRUE(WaitTitle(left, "目标页"));
+}

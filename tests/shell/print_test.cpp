@@ -29,10 +29,15 @@ GtkWidget* ShownMenuItem(const std::string& text) {
     return found;
 }
 
-// The page's context menu, opened with the right button, then its 打印… item.
+// The page's context menu, opened with the right button near the left edge
+// of the poem (the page's print dialog may stand over its middle), then its
+// 打印… item.
 void PrintFromContextMenu(frmWebBrowser* p) {
-    int x = 0, y = 0;
+    int x = 0, y = 0, viewX = 0, viewY = 0;
     ASSERT_TRUE(ElementCenter(*p->WebBrowser1, "#poem", &x, &y));
+    GtkWidget* view = GTK_WIDGET(p->WebBrowser1->View());
+    ASSERT_TRUE(WidgetCenter(view, &viewX, &viewY));
+    x = viewX - gtk_widget_get_allocated_width(view) / 2 + 40;
     XClick(x, y, 3);
     GtkWidget* item = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (item = ShownMenuItem("打印…")) != nullptr; }, 5000));
@@ -190,4 +195,23 @@ TEST_F(Printing, APagePrintsToAPdfFileAndTheNextDialogOffersTheSameFile) {
     EXPECT_EQ(offeredUri, FileUri(pdf));
     EXPECT_TRUE(WaitTitle(page, "打印之后"));
     g_unlink(pdf.c_str());
+}
+
+TEST_F(Printing, AskingAgainBringsThePagesDialogForwardInsteadOfASecondOne) {
+    GtkWidget* first = nullptr;
+    PrintFromContextMenu(page);
+    ASSERT_TRUE(RunUntil([&] { return (first = PrintDialog()) != nullptr; }));
+    // The page under its dialog still answers: its context menu asks again.
+    PrintFromContextMenu(page);
+    Pump(1000);
+    int dialogs = 0;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next)
+        if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) ++dialogs;
+    g_list_free(all);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(PrintDialog(), first);
+    ASSERT_TRUE(RunUntil([&] { return FocusedWindow(GTK_TYPE_PRINT_UNIX_DIALOG) != nullptr; }));
+    XKey("Escape");
+    EXPECT_TRUE(RunUntil([&] { return PrintDialog() == nullptr; }));
 }

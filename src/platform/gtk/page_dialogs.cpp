@@ -56,9 +56,18 @@ void DestroyAll(Dialogs* ds) {
     DropWaiting(ds);
 }
 
+// A dialog that had the keyboard gives it back to the window it stood over,
+// as a window manager would; without one nobody else does.
+void HideKeepingKeyboard(GtkWidget* dialog) {
+    const bool hadKeyboard = gtk_window_is_active(GTK_WINDOW(dialog));
+    gtk_widget_hide(dialog);
+    GtkWindow* over = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+    if (hadKeyboard && over && gtk_widget_get_visible(GTK_WIDGET(over))) gtk_window_present(over);
+}
+
 void ShowIfPageShown(Dialogs* ds, GtkWidget* dialog) {
     if (gtk_widget_get_mapped(GTK_WIDGET(ds->view))) gtk_window_present(GTK_WINDOW(dialog));
-    else gtk_widget_hide(dialog);
+    else HideKeepingKeyboard(dialog);
 }
 
 void OnViewMap(GtkWidget*, gpointer data) {
@@ -68,7 +77,7 @@ void OnViewMap(GtkWidget*, gpointer data) {
 
 void OnViewUnmap(GtkWidget*, gpointer data) {
     auto* ds = static_cast<Dialogs*>(data);
-    for (const auto& d : ds->open) gtk_widget_hide(d.first);
+    for (const auto& d : ds->open) HideKeepingKeyboard(d.first);
 }
 
 Dialogs* Of(WebKitWebView* view, bool make) {
@@ -114,6 +123,7 @@ void AskNext(Dialogs* ds) {
 
 void OnDialogDestroy(GtkWidget* dialog, gpointer data) {
     auto* ds = static_cast<Dialogs*>(data);
+    if (gtk_widget_get_visible(dialog)) HideKeepingKeyboard(dialog);
     std::erase_if(ds->open, [&](const auto& d) { return d.first == dialog; });
     // The next one of its kind comes from the loop, not from inside the
     // destruction of this one.
