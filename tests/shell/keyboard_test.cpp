@@ -223,10 +223,10 @@ TEST_F(ShellTest, KeysNavigateRefreshStopAndOpenPages) {
 
 TEST_F(ShellTest, CtrlPPrintsTheActivePageThroughThePrintDialog) {
     ClickInto(GTK_WIDGET(Active()->WebBrowser1->View()));
-    // The dialog runs its own loop until it is answered: Esc from inside it.
+    // The page's print dialog comes up; Esc once it has the keyboard.
     bool seen = false;
     Every100ms([&] {
-        if (!ShownWindow(GTK_TYPE_PRINT_UNIX_DIALOG)) return false;
+        if (!FocusedWindow(GTK_TYPE_PRINT_UNIX_DIALOG)) return false;
         seen = true;
         XKey("Escape");
         return true;

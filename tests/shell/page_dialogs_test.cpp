@@ -48,18 +48,16 @@ GtkWidget* InPage(frmWebBrowser* page, GType type, const std::string& text) {
 
 struct DialogCase {
     const char* name;
-    const char* path;     // the page that causes it
-    const char* title;    // that page's title
-    const char* trigger;  // what the user presses in it; null when it comes by itself
+    const char* path;                          // the page that causes it
+    const char* title;                         // that page's title
+    const char* trigger;                       // what the user presses in it; null when it comes by itself
     GtkWidget* (*shown)(frmWebBrowser* page);  // the dialog while on screen, else null
 };
 
 const DialogCase kCases[] = {
-    {"Print", "/print", "打印", "#print",
-     [](frmWebBrowser*) { return ShownWindow(GTK_TYPE_PRINT_UNIX_DIALOG); }},
+    {"Print", "/print", "打印", "#print", [](frmWebBrowser*) { return ShownWindow(GTK_TYPE_PRINT_UNIX_DIALOG); }},
     {"Save", "/save", "保存", "#dl", [](frmWebBrowser*) { return ShownChooser(GTK_FILE_CHOOSER_ACTION_SAVE); }},
-    {"FileChooser", "/upload", "上传", "#f",
-     [](frmWebBrowser*) { return ShownChooser(GTK_FILE_CHOOSER_ACTION_OPEN); }},
+    {"FileChooser", "/upload", "上传", "#f", [](frmWebBrowser*) { return ShownChooser(GTK_FILE_CHOOSER_ACTION_OPEN); }},
     {"Alert", "/dialogs", "对话框", "#a", [](frmWebBrowser* p) { return InPage(p, GTK_TYPE_LABEL, "你好"); }},
     {"AlertLoop", "/hostile/alert-loop", "一直提示", "#go",
      [](frmWebBrowser* p) { return InPage(p, GTK_TYPE_LABEL, "又来了"); }},
@@ -70,7 +68,7 @@ const DialogCase kCases[] = {
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
 class PageDialog : public ShellTest, public ::testing::WithParamInterface<DialogCase> {
-protected:
+  protected:
     // Presses the page's tab with the pointer.
     void PressTab(HWND page) {
         auto& strip = *frame->xsMDITabs1;
@@ -82,7 +80,8 @@ protected:
         const RECT r = strip.State().Tab(index).rect;
         const POINT p = Band(frame->MdiClient(), (r.left + r.right) / 2 + 2 - strip.State().scrollX, 12);
         XClick(p.x, p.y);
-        ASSERT_TRUE(RunUntil([&] { return frame->ActiveHwnd == page; })) << "tab " << index << " at " << p.x << "," << p.y;
+        ASSERT_TRUE(RunUntil([&] { return frame->ActiveHwnd == page; }))
+            << "tab " << index << " at " << p.x << "," << p.y;
         // The press ends when the strip has seen the button come up.
         ASSERT_TRUE(RunUntil([] { return user32::GetCapture() == 0; }));
     }
@@ -159,7 +158,6 @@ TEST_P(PageDialog, LeavesTheProgramUsableFollowsItsPageAndClosesWithIt) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PageDialog, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<DialogCase>& i) { return std::string(i.param.name); });
 
-
 namespace {
 std::vector<GtkWidget*> ShownSaveDialogs() {
     std::vector<GtkWidget*> out;
@@ -207,7 +205,8 @@ TEST_F(ShellTest, APageThatKeepsDownloadingGetsOneSaveDialogAtATimeAndTwoRefusal
     Pump(2500);  // several more downloads start meanwhile
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(most, 1u) << "save dialogs piled up";
-    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u) << frame->StatusBar1SimpleText();
+    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u)
+        << frame->StatusBar1SimpleText();
     // A click on the page is the user acting on it: it may ask again.
     ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#text"));
     EXPECT_TRUE(RunUntil([&] { return shown >= 3; }));

@@ -12,9 +12,7 @@ using namespace e2e;
 
 namespace {
 
-// Calls `step` every 100 ms from GLib's loop, the print dialog's own loop
-// included, until it answers true. The dialog's loop runs inside the click
-// that opened it, so this is how a test acts while the dialog is up.
+// The print dialog while it is on screen, or null.
 GtkWidget* PrintDialog() { return ShownWindow(GTK_TYPE_PRINT_UNIX_DIALOG); }
 
 // A shown menu item with this text in any popup menu.
@@ -207,7 +205,8 @@ TEST_F(Printing, AskingAgainBringsThePagesDialogForwardInsteadOfASecondOne) {
     int dialogs = 0;
     GList* all = gtk_window_list_toplevels();
     for (GList* l = all; l; l = l->next)
-        if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) ++dialogs;
+        if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            ++dialogs;
     g_list_free(all);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(PrintDialog(), first);

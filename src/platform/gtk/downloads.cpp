@@ -1,17 +1,16 @@
 #include "platform/gtk/downloads.h"
 
 #include <glib/gstdio.h>
-#include <webkit2/webkit2.h>
-
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <utility>
 
 #include "platform/gtk/page_dialogs.h"
-#include "platform/utf.h"
 #include "platform/gtk/web_browser.h"
 #include "platform/gtk/web_engine.h"
+#include "platform/utf.h"
 
 namespace gtkui {
 
@@ -19,8 +18,9 @@ namespace {
 DownloadChooser g_chooser;
 
 GtkWidget* SaveDialog(const std::string& suggested) {
-    GtkWidget* dlg = gtk_file_chooser_dialog_new("保存文件", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
-                                                 GTK_RESPONSE_CANCEL, "保存", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dlg =
+        gtk_file_chooser_dialog_new("保存文件", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
+                                    GTK_RESPONSE_CANCEL, "保存", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), TRUE);
     const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dlg), dir ? dir : g_get_home_dir());
@@ -42,7 +42,9 @@ struct Job {
 
 // The page the download came from, while it is open.
 WebBrowser* PageOf(Job* job) {
-    return job->view ? static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser")) : nullptr;
+    return job->view
+               ? static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser"))
+               : nullptr;
 }
 
 void Status(Job* job, const std::string& text) {
@@ -93,7 +95,8 @@ GtkWidget* AskWhere(WebKitDownload* d, Job* job, const std::string& suggested) {
     };
     auto* ask = new Ask{d, job};
     job->saveDialog = dlg;
-    g_signal_connect(dlg, "response", G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
+    g_signal_connect(dlg, "response",
+                     G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
                          auto* ask = static_cast<Ask*>(data);
                          std::string path;
                          if (response == GTK_RESPONSE_ACCEPT) {
@@ -103,8 +106,10 @@ GtkWidget* AskWhere(WebKitDownload* d, Job* job, const std::string& suggested) {
                          }
                          ask->answered = true;
                          ask->job->saveDialog = nullptr;  // this handler destroys it
-                         if (path.empty()) Refuse(ask->download, ask->job);
-                         else Save(ask->download, ask->job, path);
+                         if (path.empty())
+                             Refuse(ask->download, ask->job);
+                         else
+                             Save(ask->download, ask->job, path);
                          gtk_widget_destroy(GTK_WIDGET(dialog));
                      }),
                      ask);
@@ -114,9 +119,11 @@ GtkWidget* AskWhere(WebKitDownload* d, Job* job, const std::string& suggested) {
         dlg, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
             auto* ask = static_cast<Ask*>(data);
             ask->job->saveDialog = nullptr;
-            if (!std::exchange(ask->answered, true)) webkit_download_cancel(ask->download);
+            if (!std::exchange(ask->answered, true) && !ask->job->ended)
+                webkit_download_cancel(ask->download);
         }),
-        ask, +[](gpointer data, GClosure*) {
+        ask,
+        +[](gpointer data, GClosure*) {
             auto* ask = static_cast<Ask*>(data);
             g_object_unref(ask->download);
             delete ask;
@@ -138,8 +145,10 @@ gboolean OnDecideDestination(WebKitDownload* d, gchar* suggested, gpointer data)
     }
     if (g_chooser) {
         const std::string path = g_chooser(name);
-        if (path.empty()) Refuse(d, job);
-        else Save(d, job, path);
+        if (path.empty())
+            Refuse(d, job);
+        else
+            Save(d, job, path);
         return TRUE;
     }
     // Answered later: one save dialog at a time for a page, the next

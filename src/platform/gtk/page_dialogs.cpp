@@ -30,7 +30,8 @@ struct Dialogs {
     bool closed = false;  // the page closed its dialogs: no more come
 
     bool HasOpen(const std::string& kind) const {
-        return std::any_of(open.begin(), open.end(), [&](const auto& d) { return d.second == kind; });
+        return std::any_of(open.begin(), open.end(),
+                           [&](const auto& d) { return d.second == kind; });
     }
 };
 
@@ -66,8 +67,10 @@ void HideKeepingKeyboard(GtkWidget* dialog) {
 }
 
 void ShowIfPageShown(Dialogs* ds, GtkWidget* dialog) {
-    if (gtk_widget_get_mapped(GTK_WIDGET(ds->view))) gtk_window_present(GTK_WINDOW(dialog));
-    else HideKeepingKeyboard(dialog);
+    if (gtk_widget_get_mapped(GTK_WIDGET(ds->view)))
+        gtk_window_present(GTK_WINDOW(dialog));
+    else
+        HideKeepingKeyboard(dialog);
 }
 
 void OnViewMap(GtkWidget*, gpointer data) {
@@ -89,11 +92,12 @@ Dialogs* Of(WebKitWebView* view, bool make) {
     g_signal_connect(view, "unmap", G_CALLBACK(OnViewUnmap), ds);
     // A view that goes without its page closing them (it cannot, but a
     // dialog must never outlive its page) takes its dialogs with it.
-    g_object_set_data_full(G_OBJECT(view), kDialogsKey, ds, +[](gpointer p) {
-        auto* ds = static_cast<Dialogs*>(p);
-        DestroyAll(ds);
-        delete ds;
-    });
+    g_object_set_data_full(
+        G_OBJECT(view), kDialogsKey, ds, +[](gpointer p) {
+            auto* ds = static_cast<Dialogs*>(p);
+            DestroyAll(ds);
+            delete ds;
+        });
     return ds;
 }
 
@@ -147,7 +151,8 @@ void AddPageDialog(WebKitWebView* view, GtkWidget* dialog, const char* kind) {
         return;
     }
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-    GtkWindow* over = GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : GtkWindowBackend::Instance().FrameWindow();
+    GtkWindow* over =
+        GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : GtkWindowBackend::Instance().FrameWindow();
     gtk_window_set_transient_for(GTK_WINDOW(dialog), over);
     gtk_window_set_modal(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);

@@ -127,7 +127,7 @@ private:
     bool stopped_ = false;
     std::string findText_;
     std::string committedUri_;
-    bool openedByPage_ = false;  // the view was made for a page's new-window request
+    bool openedByPage_ = false;           // the view was made for a page's new-window request
     std::vector<gint64> refusedDialogs_;  // when the page's last dialogs were refused
     bool dialogsBlocked_ = false;
     void PrintFor(bool byPage);
