@@ -126,8 +126,7 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
                                                  "'>安全网站上的目标页</a>"));
     }
     if (p == "/save")
-        return Reply(
-            msg, Page("保存", "<a id='dl' style='font-size:40px' href='/download'>下载教案</a>"));
+        return Reply(msg, Page("保存", "<a id='dl' style='font-size:40px' href='/download'>下载教案</a>"));
     if (p == "/dialogs")
         return Reply(msg, Page("对话框",
                                "<button id='a' onclick=\"alert('你好');document.title='alert-done'\">alert</button>"
@@ -217,17 +216,14 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
                                           "f.style.display = 'none'; f.src = '/download'; document.body.appendChild(f);"
                                           "}, 300);</script><p id='text'>一直下载</p>"));
     if (p == "/hostile/alert-loop")
-        return Reply(
-            msg, Page("一直提示",
-                      "<script>function again() { alert('又来了'); setTimeout(again, 0); }</script>"
-                      "<button id='go' style='font-size:40px' onclick='again()'>开始</button>"));
+        return Reply(msg, Page("一直提示",
+                               "<script>function again() { alert('又来了'); setTimeout(again, 0); }</script>"
+                               "<button id='go' style='font-size:40px' onclick='again()'>开始</button>"));
     if (p == "/hostile/stay")
-        return Reply(
-            msg,
-            Page("不让离开",
-                 "<script>window.addEventListener('beforeunload', function(e) {"
-                 "e.preventDefault(); e.returnValue = '确定要离开吗'; return '确定要离开吗'; });"
-                 "</script><input id='t' style='font-size:30px'>"));
+        return Reply(msg, Page("不让离开",
+                               "<script>window.addEventListener('beforeunload', function(e) {"
+                               "e.preventDefault(); e.returnValue = '确定要离开吗'; return '确定要离开吗'; });"
+                               "</script><input id='t' style='font-size:30px'>"));
     if (p == "/no-content") {
         soup_server_message_set_status(msg, 204, nullptr);
         return;

@@ -191,8 +191,7 @@ TEST_F(ShellTest, APageThatPrintsAgainAfterEveryCancelIsStoppedUntilTheUserActs)
             g_object_set_data(G_OBJECT(dlg), "seen", dlg);
             ++shown;
         }
-        if (dlg && !g_object_get_data(G_OBJECT(dlg), "answered") &&
-            gtk_window_is_active(GTK_WINDOW(dlg))) {
+        if (dlg && !g_object_get_data(G_OBJECT(dlg), "answered") && gtk_window_is_active(GTK_WINDOW(dlg))) {
             g_object_set_data(G_OBJECT(dlg), "answered", dlg);
             XKey("Escape");
         }

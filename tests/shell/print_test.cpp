@@ -205,8 +205,7 @@ TEST_F(Printing, AskingAgainBringsThePagesDialogForwardInsteadOfASecondOne) {
     int dialogs = 0;
     GList* all = gtk_window_list_toplevels();
     for (GList* l = all; l; l = l->next)
-        if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
-            ++dialogs;
+        if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) ++dialogs;
     g_list_free(all);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(PrintDialog(), first);

@@ -18,9 +18,8 @@ namespace {
 DownloadChooser g_chooser;
 
 GtkWidget* SaveDialog(const std::string& suggested) {
-    GtkWidget* dlg =
-        gtk_file_chooser_dialog_new("保存文件", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
-                                    GTK_RESPONSE_CANCEL, "保存", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dlg = gtk_file_chooser_dialog_new("保存文件", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
+                                                 GTK_RESPONSE_CANCEL, "保存", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), TRUE);
     const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dlg), dir ? dir : g_get_home_dir());
@@ -42,9 +41,7 @@ struct Job {
 
 // The page the download came from, while it is open.
 WebBrowser* PageOf(Job* job) {
-    return job->view
-               ? static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser"))
-               : nullptr;
+    return job->view ? static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(job->view), "qhf-browser")) : nullptr;
 }
 
 void Status(Job* job, const std::string& text) {
@@ -95,8 +92,7 @@ GtkWidget* AskWhere(WebKitDownload* d, Job* job, const std::string& suggested) {
     };
     auto* ask = new Ask{d, job};
     job->saveDialog = dlg;
-    g_signal_connect(dlg, "response",
-                     G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
+    g_signal_connect(dlg, "response", G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
                          auto* ask = static_cast<Ask*>(data);
                          std::string path;
                          if (response == GTK_RESPONSE_ACCEPT) {
@@ -119,8 +115,7 @@ GtkWidget* AskWhere(WebKitDownload* d, Job* job, const std::string& suggested) {
         dlg, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
             auto* ask = static_cast<Ask*>(data);
             ask->job->saveDialog = nullptr;
-            if (!std::exchange(ask->answered, true) && !ask->job->ended)
-                webkit_download_cancel(ask->download);
+            if (!std::exchange(ask->answered, true) && !ask->job->ended) webkit_download_cancel(ask->download);
         }),
         ask,
         +[](gpointer data, GClosure*) {

@@ -30,8 +30,7 @@ struct Dialogs {
     bool closed = false;  // the page closed its dialogs: no more come
 
     bool HasOpen(const std::string& kind) const {
-        return std::any_of(open.begin(), open.end(),
-                           [&](const auto& d) { return d.second == kind; });
+        return std::any_of(open.begin(), open.end(), [&](const auto& d) { return d.second == kind; });
     }
 };
 
@@ -131,8 +130,7 @@ void OnDialogDestroy(GtkWidget* dialog, gpointer data) {
     std::erase_if(ds->open, [&](const auto& d) { return d.first == dialog; });
     // The next one of its kind comes from the loop, not from inside the
     // destruction of this one.
-    if (!ds->closed && !ds->waiting.empty() && !ds->nextSource)
-        ds->nextSource = g_idle_add(AskNextLater, ds);
+    if (!ds->closed && !ds->waiting.empty() && !ds->nextSource) ds->nextSource = g_idle_add(AskNextLater, ds);
 }
 
 // Keyboard for the dialog once it is on screen: without a window manager
@@ -151,8 +149,7 @@ void AddPageDialog(WebKitWebView* view, GtkWidget* dialog, const char* kind) {
         return;
     }
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-    GtkWindow* over =
-        GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : GtkWindowBackend::Instance().FrameWindow();
+    GtkWindow* over = GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : GtkWindowBackend::Instance().FrameWindow();
     gtk_window_set_transient_for(GTK_WINDOW(dialog), over);
     gtk_window_set_modal(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
@@ -175,11 +172,10 @@ void PresentPageDialog(WebKitWebView* view, GtkWidget* dialog) {
     if (Dialogs* ds = Of(view, false)) ShowIfPageShown(ds, dialog);
 }
 
-void AskInTurn(WebKitWebView* view, const char* kind, std::function<GtkWidget*()> open,
-               std::function<void()> drop) {
+void AskInTurn(WebKitWebView* view, const char* kind, std::function<GtkWidget*()> open, std::function<void()> drop) {
     Dialogs* ds = Of(view, true);
-    const size_t waitingOfKind = static_cast<size_t>(std::count_if(
-        ds->waiting.begin(), ds->waiting.end(), [&](const Waiting& w) { return w.kind == kind; }));
+    const size_t waitingOfKind = static_cast<size_t>(
+        std::count_if(ds->waiting.begin(), ds->waiting.end(), [&](const Waiting& w) { return w.kind == kind; }));
     if (ds->closed || waitingOfKind >= kMaxWaitingDialogs) {
         if (drop) drop();
         return;

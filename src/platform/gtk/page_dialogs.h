@@ -40,8 +40,7 @@ void PresentPageDialog(WebKitWebView* view, GtkWidget* dialog);
 // decided against one (the next waiting one is then asked). At most
 // kMaxWaiting wait; for one more, and for those waiting when the page closes,
 // `drop` runs instead of `open`.
-void AskInTurn(WebKitWebView* view, const char* kind, std::function<GtkWidget*()> open,
-               std::function<void()> drop);
+void AskInTurn(WebKitWebView* view, const char* kind, std::function<GtkWidget*()> open, std::function<void()> drop);
 constexpr size_t kMaxWaitingDialogs = 8;
 
 // The page closes: its dialogs are destroyed and what waits is dropped.

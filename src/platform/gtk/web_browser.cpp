@@ -228,13 +228,11 @@ void WebBrowser::PrintFor(bool byPage) {
     auto* ud = GTK_PRINT_UNIX_DIALOG(dlg);
     gtk_print_unix_dialog_set_manual_capabilities(
         ud,
-        GtkPrintCapabilities(GTK_PRINT_CAPABILITY_NUMBER_UP |
-                             GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT | GTK_PRINT_CAPABILITY_PAGE_SET |
-                             GTK_PRINT_CAPABILITY_REVERSE | GTK_PRINT_CAPABILITY_COPIES |
-                             GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_SCALE));
+        GtkPrintCapabilities(GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT |
+                             GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE |
+                             GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_SCALE));
     // The dialog needs settings to start from, empty ones the first time.
-    GtkPrintSettings* start =
-        g_printSettings ? g_object_ref(g_printSettings) : gtk_print_settings_new();
+    GtkPrintSettings* start = g_printSettings ? g_object_ref(g_printSettings) : gtk_print_settings_new();
     gtk_print_unix_dialog_set_settings(ud, start);
     g_object_unref(start);
     if (g_pageSetup) gtk_print_unix_dialog_set_page_setup(ud, g_pageSetup);
@@ -253,8 +251,7 @@ void WebBrowser::PrintFor(bool byPage) {
                     GtkPrintSettings* ps = gtk_print_unix_dialog_get_settings(ud);
                     if (ps) g_set_object(&g_printSettings, ps);
                     if (ps) g_object_unref(ps);
-                    if (GtkPageSetup* pg = gtk_print_unix_dialog_get_page_setup(ud))
-                        g_set_object(&g_pageSetup, pg);
+                    if (GtkPageSetup* pg = gtk_print_unix_dialog_get_page_setup(ud)) g_set_object(&g_pageSetup, pg);
                     self->PrintWithLastSettings();
                 } else if (ask->byPage) {
                     self->PageDialogRefused();
@@ -262,8 +259,8 @@ void WebBrowser::PrintFor(bool byPage) {
             }
             gtk_widget_destroy(GTK_WIDGET(d));
         }),
-        new Ask{weak_from_this(), byPage},
-        +[](gpointer data, GClosure*) { delete static_cast<Ask*>(data); }, GConnectFlags(0));
+        new Ask{weak_from_this(), byPage}, +[](gpointer data, GClosure*) { delete static_cast<Ask*>(data); },
+        GConnectFlags(0));
     AddPageDialog(view_, dlg, "print");
 }
 
@@ -579,8 +576,7 @@ gboolean WebBrowser::Signals::OnPrintRequest(WebKitWebView*, WebKitPrintOperatio
     return TRUE;
 }
 
-gboolean WebBrowser::Signals::OnFileChooser(WebKitWebView* v, WebKitFileChooserRequest* request,
-                                            gpointer) {
+gboolean WebBrowser::Signals::OnFileChooser(WebKitWebView* v, WebKitFileChooserRequest* request, gpointer) {
     // The chooser WebKit would show (its title, the page's file types, the
     // files chosen before), made one of the page's dialogs instead of one
     // that holds the whole program.
@@ -590,10 +586,10 @@ gboolean WebBrowser::Signals::OnFileChooser(WebKitWebView* v, WebKitFileChooserR
         return TRUE;
     }
     const bool several = webkit_file_chooser_request_get_select_multiple(request);
-    GtkWidget* dlg = gtk_file_chooser_dialog_new(
-        g_dgettext("WebKitGTK-4.1", several ? "Select Files" : "Select File"), nullptr,
-        GTK_FILE_CHOOSER_ACTION_OPEN, g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL,
-        g_dgettext("gtk30", "_Open"), GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dlg =
+        gtk_file_chooser_dialog_new(g_dgettext("WebKitGTK-4.1", several ? "Select Files" : "Select File"), nullptr,
+                                    GTK_FILE_CHOOSER_ACTION_OPEN, g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL,
+                                    g_dgettext("gtk30", "_Open"), GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dlg), GTK_RESPONSE_ACCEPT);
     auto* chooser = GTK_FILE_CHOOSER(dlg);
     if (GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request))
@@ -613,8 +609,7 @@ gboolean WebBrowser::Signals::OnFileChooser(WebKitWebView* v, WebKitFileChooserR
                          std::vector<std::string> files;
                          if (response == GTK_RESPONSE_ACCEPT) {
                              GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(d));
-                             for (GSList* l = names; l; l = l->next)
-                                 files.emplace_back(static_cast<char*>(l->data));
+                             for (GSList* l = names; l; l = l->next) files.emplace_back(static_cast<char*>(l->data));
                              g_slist_free_full(names, g_free);
                          }
                          ask->answered = true;
@@ -632,8 +627,7 @@ gboolean WebBrowser::Signals::OnFileChooser(WebKitWebView* v, WebKitFileChooserR
     g_signal_connect_data(
         dlg, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
             auto* ask = static_cast<Ask*>(data);
-            if (!std::exchange(ask->answered, true))
-                webkit_file_chooser_request_cancel(ask->request);
+            if (!std::exchange(ask->answered, true)) webkit_file_chooser_request_cancel(ask->request);
         }),
         ask,
         +[](gpointer data, GClosure*) {
