@@ -10,13 +10,19 @@ TEST_F(ShellTest, PageDialogsAppearAndTheirAnswersReachThePage) {
     ASSERT_TRUE(WaitLoaded(p));
     const struct {
         const char* button;
+        const char* message;
         const char* title;
-    } cases[] = {{"#a", "alert-done"}, {"#c", "confirm-true"}, {"#p", "prompt-张老师"}};
+    } cases[] = {{"#a", "你好", "alert-done"}, {"#c", "确定吗", "confirm-true"}, {"#p", "名字", "prompt-张老师"}};
     for (const auto& c : cases) {
         int x = 0, y = 0;
         ASSERT_TRUE(ElementCenter(*p->WebBrowser1, c.button, &x, &y));
         XClick(x, y);
-        Pump(700);  // the dialog is up; the page waits for it
+        // The dialog is up inside the page, which waits for it.
+        ASSERT_TRUE(RunUntil([&] {
+            GtkWidget* l = FindLabeled(GTK_WIDGET(p->WebBrowser1->View()), GTK_TYPE_LABEL, c.message);
+            return l && gtk_widget_get_mapped(l);
+        })) << c.button;
+        Pump(200);
         EXPECT_NE(p->Caption(), c.title);  // not answered yet
         std::system((std::string("DISPLAY=") + getenv("DISPLAY") + " xdotool key Return").c_str());
         EXPECT_TRUE(WaitTitle(p, c.title)) << c.button;
