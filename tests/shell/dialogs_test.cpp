@@ -53,12 +53,23 @@ TEST_F(ShellTest, AFileChosenInTheUploadDialogReachesTheSite) {
     ASSERT_TRUE(WaitTitle(p, "上传"));
     ASSERT_TRUE(WaitLoaded(p));
     ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#f"));
-    Pump(1500);  // the file chooser is up
+    // The file chooser is up and has the keyboard.
+    ASSERT_TRUE(RunUntil([] { return FocusedWindow(GTK_TYPE_FILE_CHOOSER_DIALOG) != nullptr; }));
     const std::string xd = std::string("DISPLAY=") + getenv("DISPLAY") + " xdotool ";
     std::system((xd + "key ctrl+l").c_str());
     Pump(300);
     std::system((xd + "type --delay 20 '" + path + "'").c_str());
-    Pump(300);
+    // Return once the chooser has taken in the typed path (it looks for the
+    // file by itself, and a Return before that is lost).
+    GtkWidget* chooser = FocusedWindow(GTK_TYPE_FILE_CHOOSER_DIALOG);
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+        gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+        const bool found = chosen && path == chosen;
+        g_free(chosen);
+        return found;
+    }));
+    Pump(500);
     std::system((xd + "key Return").c_str());
     ASSERT_TRUE(RunUntil([&] { return Eval(*p->WebBrowser1, "document.getElementById('f').files.length") == "1"; }, 8000));
     Eval(*p->WebBrowser1, "document.forms[0].submit()");
