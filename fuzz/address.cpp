@@ -2,6 +2,8 @@
 // text as it was typed (at most completed with "http://" or "file://"), is
 // taken as it is when typed again, and agrees with GLib's reading of ASCII
 // letters and digits.
+#include "platform/address.h"
+
 #include <glib.h>
 
 #include <cstddef>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "check.h"
-#include "platform/address.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ bool GlibHasScheme(const std::string& s) {
     gchar* lower = g_ascii_strdown(s.data(), static_cast<gssize>(colon));
     const std::string scheme = lower;
     g_free(lower);
-    return scheme == "about" || scheme == "data" || scheme == "javascript" || scheme == "mailto" ||
-           scheme == "file";
+    return scheme == "about" || scheme == "data" || scheme == "javascript" || scheme == "mailto" || scheme == "file";
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ int32_t AnyColor(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 4)) {
         case 0: return static_cast<int32_t>(0x80000000u | in.ConsumeIntegralInRange<uint32_t>(0, 40));
         case 1: return static_cast<int32_t>(0x01000000u | in.ConsumeIntegralInRange<uint32_t>(0, 300));
-        case 2: return static_cast<int32_t>(in.ConsumeIntegralInRange<uint32_t>(0, 2) << 24 |
-                                            in.ConsumeIntegralInRange<uint32_t>(0, 0xFFFFFF));
+        case 2:
+            return static_cast<int32_t>(in.ConsumeIntegralInRange<uint32_t>(0, 2) << 24 |
+                                        in.ConsumeIntegralInRange<uint32_t>(0, 0xFFFFFF));
         default: return in.ConsumeIntegral<int32_t>();
     }
 }
@@ -82,7 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool ok = false;
         COLORREF want = 0;
         switch (u >> 24) {
-            case 0x00: ok = true; want = u; break;
+            case 0x00:
+                ok = true;
+                want = u;
+                break;
             case 0x80:
                 ok = (u & 0xFF) < static_cast<uint32_t>(COLOR_COUNT);
                 if (ok) want = user32::GetSysColor(static_cast<int>(u & 0xFF));
@@ -91,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ok = p && (u & 0xFFFF) < p->entries.size();
                 if (ok) want = p->entries[u & 0xFFFF];
                 break;
-            case 0x02: ok = realPalette; want = u & 0xFFFFFF; break;
+            case 0x02:
+                ok = realPalette;
+                want = u & 0xFFFFFF;
+                break;
             default: break;
         }
         FUZZ_CHECK((hr == oleaut::S_OK) == ok);
@@ -140,8 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int16_t k = -1; k <= 4; ++k) {
             const int16_t channel = dc.GetRGB(clr, k);
             FUZZ_CHECK(channel >= 0 && channel <= 255);
-            if (k < 1 || k > 3 || !IsRgb(clr)) FUZZ_CHECK(channel == 0);
-            else FUZZ_CHECK(channel == ((clr >> (8 * (k - 1))) & 0xFF));
+            if (k < 1 || k > 3 || !IsRgb(clr))
+                FUZZ_CHECK(channel == 0);
+            else
+                FUZZ_CHECK(channel == ((clr >> (8 * (k - 1))) & 0xFF));
         }
     }
     if (made) FUZZ_CHECK(DeleteObject(made));

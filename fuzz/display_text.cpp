@@ -2,6 +2,8 @@
 // from any bytes: the result is well-formed UTF-8 without a single character
 // that hides or reorders text, the characters that are shown are those of the
 // text in their order, and showing shown text changes nothing.
+#include "shell/display_text.h"
+
 #include <glib.h>
 
 #include <cstddef>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "check.h"
-#include "shell/display_text.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // No NUL either: it is a control character.
     FUZZ_CHECK(shown.find('\0') == std::string::npos);
     FUZZ_CHECK(g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr));
-    for (const char* p = shown.c_str(); *p; p = g_utf8_next_char(p)) FUZZ_CHECK(!IsDeceptiveCharacter(g_utf8_get_char(p)));
+    for (const char* p = shown.c_str(); *p; p = g_utf8_next_char(p))
+        FUZZ_CHECK(!IsDeceptiveCharacter(g_utf8_get_char(p)));
     FUZZ_CHECK(DisplayText(shown) == shown);
 
     // The repaired text's characters in order: each either as it is or as

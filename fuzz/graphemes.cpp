@@ -3,12 +3,13 @@
 // longer than asked, never splits a surrogate pair, is whole text when the
 // text fits, takes at least one character when two units are allowed, and
 // never gets shorter when more units are allowed.
+#include "platform/gdi/graphemes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "check.h"
-#include "platform/gdi/graphemes.h"
 
 namespace {
 

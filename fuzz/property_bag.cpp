@@ -38,8 +38,10 @@ std::shared_ptr<StdFont> AnyFont(FuzzedDataProvider& in) {
     auto f = std::make_shared<StdFont>();
     f->Name(in.ConsumeBool() ? in.PickValueInArray<std::string>({"Tahoma", "宋体", "Marlett", "", "Verdana"})
                              : in.ConsumeRandomLengthString(64));
-    if (in.ConsumeBool()) f->SizeTenThousandths(in.ConsumeIntegral<int64_t>());
-    else f->SizeTenThousandths(in.ConsumeIntegralInRange<int64_t>(-100000, 2000000));
+    if (in.ConsumeBool())
+        f->SizeTenThousandths(in.ConsumeIntegral<int64_t>());
+    else
+        f->SizeTenThousandths(in.ConsumeIntegralInRange<int64_t>(-100000, 2000000));
     f->Weight(in.ConsumeIntegral<int16_t>());
     f->Italic(in.ConsumeBool());
     f->Underline(in.ConsumeBool());
@@ -60,7 +62,8 @@ PropertyValue AnyValue(FuzzedDataProvider& in) {
 // Mostly a value of the kind the strip reads under the key.
 PropertyValue ValueFor(const std::string& key, FuzzedDataProvider& in) {
     if (in.ConsumeIntegralInRange(0, 3) == 3) return AnyValue(in);
-    if (key == "Style") return in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(-2, 6) : in.ConsumeIntegral<int32_t>();
+    if (key == "Style")
+        return in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(-2, 6) : in.ConsumeIntegral<int32_t>();
     if (key == "Font") return AnyFont(in);
     return in.ConsumeBool();
 }
@@ -76,8 +79,10 @@ struct Model {
     std::vector<std::string> order;
     void Write(const std::string& key, const PropertyValue& value, const PropertyValue& def) {
         if (std::find(order.begin(), order.end(), key) == order.end()) order.push_back(key);
-        if (value == def) values.erase(key);
-        else values[key] = value;
+        if (value == def)
+            values.erase(key);
+        else
+            values[key] = value;
     }
     PropertyValue Read(const std::string& key, const PropertyValue& def) const {
         auto it = values.find(key);
@@ -99,8 +104,8 @@ struct Frame {
         cls.lpszClassName = "FuzzFrame";
         user32::RegisterClassA(cls);
         frame = user32::CreateWindowExA(0, "FuzzFrame", "frame", WS_VISIBLE, 0, 0, 400, 200, 0);
-        client = user32::CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 30, 400, 150,
-                                         frame);
+        client =
+            user32::CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 30, 400, 150, frame);
     }
     ~Frame() {
         user32::DestroyWindow(frame);

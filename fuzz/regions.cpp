@@ -34,8 +34,8 @@ int Coord(FuzzedDataProvider& in) {
         case 1: return in.ConsumeIntegralInRange(-kMargin, kW + kMargin);
         case 2: return in.ConsumeIntegralInRange(-3000, 3000);
         case 3:
-            return in.PickValueInArray<int>({INT32_MIN, INT32_MIN + 1, -(1 << 30), -65536, 65536, 1 << 30,
-                                             INT32_MAX - 1, INT32_MAX});
+            return in.PickValueInArray<int>(
+                {INT32_MIN, INT32_MIN + 1, -(1 << 30), -65536, 65536, 1 << 30, INT32_MAX - 1, INT32_MAX});
         default: return in.ConsumeIntegral<int32_t>();
     }
 }
@@ -74,7 +74,10 @@ struct State {
     HDC window = 0;             // the client area of a window, clipped as the canvas is
 
     State(FuzzedDataProvider& p, bool mono, uint32_t seed, HWND hwnd)
-        : in(p), canvas(mono, seed), scratch(mono, 0), source(p.ConsumeBool(), seed ^ 0x5A5A5A5Au),
+        : in(p),
+          canvas(mono, seed),
+          scratch(mono, 0),
+          source(p.ConsumeBool(), seed ^ 0x5A5A5A5Au),
           window(GetDC(hwnd)) {}
     ~State() {
         ReleaseDC(WindowFromDC(), window);
@@ -93,8 +96,7 @@ struct State {
         FUZZ_CHECK(box.left < box.right && box.top < box.bottom);
         for (int y = -kMargin; y < kH + kMargin; ++y)
             for (int x = -kMargin; x < kW + kMargin; ++x)
-                if (PtInRegion(rgn, x, y))
-                    FUZZ_CHECK(x >= box.left && x < box.right && y >= box.top && y < box.bottom);
+                if (PtInRegion(rgn, x, y)) FUZZ_CHECK(x >= box.left && x < box.right && y >= box.top && y < box.bottom);
         if (BoxArea(box) > 4096) return;
         // Tight: each edge of the box holds a pixel of the region.
         bool left = false, right = false, top = false, bottom = false;
@@ -184,8 +186,9 @@ struct State {
             }
             RECT movedBox{};
             GetRgnBox(there, &movedBox);
-            FUZZ_CHECK(box == RECT{} ? movedBox == RECT{}
-                                     : movedBox == (RECT{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}));
+            FUZZ_CHECK(box == RECT{}
+                           ? movedBox == RECT{}
+                           : movedBox == (RECT{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}));
             FUZZ_CHECK(DeleteObject(there));
         }
         Keep(rgn);
@@ -297,11 +300,11 @@ struct State {
                 break;
             }
             case 4: {
-                const int x = Coord(in), y = Coord(in), cx = Coord(in), cy = Coord(in), sx = Coord(in),
-                          sy = Coord(in);
-                const DWORD rop = in.ConsumeBool() ? in.PickValueInArray<DWORD>({SRCCOPY, SRCPAINT, SRCAND,
-                                                                                 SRCINVERT, PATCOPY, DSTINVERT})
-                                                   : in.ConsumeIntegral<uint32_t>();
+                const int x = Coord(in), y = Coord(in), cx = Coord(in), cy = Coord(in), sx = Coord(in), sy = Coord(in);
+                const DWORD rop =
+                    in.ConsumeBool()
+                        ? in.PickValueInArray<DWORD>({SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, PATCOPY, DSTINVERT})
+                        : in.ConsumeIntegral<uint32_t>();
                 const bool self = in.ConsumeBool();
                 HBRUSH b = CreateSolidBrush(in.ConsumeIntegral<uint32_t>());
                 Compare([&](HDC dc) {
@@ -324,7 +327,9 @@ struct State {
                 const int xs = in.ConsumeIntegralInRange(-2, 7), ys = in.ConsumeIntegralInRange(-2, 7);
                 const int ws = in.ConsumeIntegralInRange(-1, 7), hs = in.ConsumeIntegralInRange(-1, 7);
                 const DWORD rop = in.ConsumeBool() ? SRCCOPY : in.ConsumeIntegral<uint32_t>();
-                Compare([&](HDC dc) { StretchDIBits(dc, xd, yd, wd, hd, xs, ys, ws, hs, bits.data(), &bmi, DIB_RGB_COLORS, rop); });
+                Compare([&](HDC dc) {
+                    StretchDIBits(dc, xd, yd, wd, hd, xs, ys, ws, hs, bits.data(), &bmi, DIB_RGB_COLORS, rop);
+                });
                 break;
             }
         }

@@ -96,16 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(font != 0);
     {
         const bool mono = in.ConsumeBool();
-        const UINT format = in.ConsumeBool() ? in.ConsumeIntegral<uint32_t>() & ~DT_CALCRECT
-                                             : in.PickValueInArray<UINT>({DT_LEFT, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                                                                          DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_NOCLIP,
-                                                                          DT_NOPREFIX | DT_SINGLELINE});
+        const UINT format = in.ConsumeBool()
+                                ? in.ConsumeIntegral<uint32_t>() & ~DT_CALCRECT
+                                : in.PickValueInArray<UINT>({DT_LEFT, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                                                             DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_NOCLIP,
+                                                             DT_NOPREFIX | DT_SINGLELINE});
         const RECT rect{Coord(in), Coord(in), Coord(in), Coord(in)};
         const COLORREF text = in.ConsumeIntegral<uint32_t>(), back = in.ConsumeIntegral<uint32_t>();
         const int bkMode = in.ConsumeBool() ? TRANSPARENT : OPAQUE;
         const bool clipped = in.ConsumeBool();
         POINT clipShape[4];
-        for (POINT& p : clipShape) p = POINT{in.ConsumeIntegralInRange(-4, kW + 4), in.ConsumeIntegralInRange(-4, kH + 4)};
+        for (POINT& p : clipShape)
+            p = POINT{in.ConsumeIntegralInRange(-4, kW + 4), in.ConsumeIntegralInRange(-4, kH + 4)};
         const int count = in.ConsumeBool() ? -1 : in.ConsumeIntegralInRange(-2, 5000);
         const std::u16string units = Units(in);
         // count -1: up to a NUL, which units always end with.
@@ -144,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(drawn == rect);
 
         // The same text as UTF-8 through the narrow entry point, with margins of zero.
-        const std::u16string_view shown(units.c_str(), len < 0 ? std::u16string_view(units.c_str()).size() : size_t(len));
+        const std::u16string_view shown(units.c_str(),
+                                        len < 0 ? std::u16string_view(units.c_str()).size() : size_t(len));
         std::string utf8 = utf::Utf16ToUtf8(shown);
         DRAWTEXTPARAMS params;
         RECT narrowRect = rect;

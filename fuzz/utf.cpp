@@ -2,6 +2,8 @@
 // whatever goes in, well-formed text comes out; well-formed text survives a
 // round trip unchanged; ill-formed input loses only its ill-formed parts,
 // each replaced by U+FFFD; a cut never splits a character.
+#include "platform/utf.h"
+
 #include <glib.h>
 
 #include <cstddef>
@@ -10,7 +12,6 @@
 #include <string_view>
 
 #include "check.h"
-#include "platform/utf.h"
 
 namespace {
 
@@ -28,8 +29,10 @@ bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // No unpaired surrogate.
 bool WellFormed(std::u16string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
-        if (IsHigh(s[i]) && i + 1 < s.size() && IsLow(s[i + 1])) ++i;
-        else if (IsHigh(s[i]) || IsLow(s[i])) return false;
+        if (IsHigh(s[i]) && i + 1 < s.size() && IsLow(s[i + 1]))
+            ++i;
+        else if (IsHigh(s[i]) || IsLow(s[i]))
+            return false;
     }
     return true;
 }
@@ -38,8 +41,10 @@ bool WellFormed(std::u16string_view s) {
 std::u16string Repaired(std::u16string_view s) {
     std::u16string out(s);
     for (size_t i = 0; i < out.size(); ++i) {
-        if (IsHigh(out[i]) && i + 1 < out.size() && IsLow(out[i + 1])) ++i;
-        else if (IsHigh(out[i]) || IsLow(out[i])) out[i] = u'\uFFFD';
+        if (IsHigh(out[i]) && i + 1 < out.size() && IsLow(out[i + 1]))
+            ++i;
+        else if (IsHigh(out[i]) || IsLow(out[i]))
+            out[i] = u'\uFFFD';
     }
     return out;
 }

@@ -77,12 +77,12 @@ struct Section {
     const char* path;
 };
 constexpr Section kSections[] = {
-    {"我的空间", "/u.php?action=show"},         {"新手专区", "/thread-htm-fid-32.html"},
-    {"班主任论坛", "/thread-htm-fid-34.html"},  {"古诗园地", "/thread-htm-fid-37.html"},
-    {"语文论坛", "/thread-htm-fid-90.html"},    {"数学论坛", "/thread-htm-fid-91.html"},
-    {"英语论坛", "/thread-htm-fid-92.html"},    {"作文教学", "/thread-htm-fid-101.html"},
-    {"计划总结", "/thread-htm-fid-36.html"},    {"论文专区", "/thread-htm-fid-99.html"},
-    {"青禾书院", "/thread-htm-fid-97.html"},    {"每日签到", "/hack.php?H_name=qiandao"},
+    {"我的空间", "/u.php?action=show"},        {"新手专区", "/thread-htm-fid-32.html"},
+    {"班主任论坛", "/thread-htm-fid-34.html"}, {"古诗园地", "/thread-htm-fid-37.html"},
+    {"语文论坛", "/thread-htm-fid-90.html"},   {"数学论坛", "/thread-htm-fid-91.html"},
+    {"英语论坛", "/thread-htm-fid-92.html"},   {"作文教学", "/thread-htm-fid-101.html"},
+    {"计划总结", "/thread-htm-fid-36.html"},   {"论文专区", "/thread-htm-fid-99.html"},
+    {"青禾书院", "/thread-htm-fid-97.html"},   {"每日签到", "/hack.php?H_name=qiandao"},
 };
 
 struct Post {
@@ -140,8 +140,7 @@ const std::vector<Thread>& Threads() {
            "别急，第一周只抓三件事：安全、排队、听口令。其他的慢慢来，一个月后孩子就像换了一个人。"},
           {"柳溪小学陈老师", "2024-02-26 22:05",
            "口令要固定，比如“小眼睛——看老师”，全班的任课老师用同一套，孩子就不容易乱。"},
-          {"江南小荷", "2024-02-27 06:58",
-           "多表扬具体的行为。“小明的书包拉链拉好了”比“小明真棒”有用得多。"},
+          {"江南小荷", "2024-02-27 06:58", "多表扬具体的行为。“小明的书包拉链拉好了”比“小明真棒”有用得多。"},
           {"青禾坊管理员", "2024-02-27 09:20", "本帖已加入“新班主任必读”专题，欢迎大家继续分享经验。"},
           {"小禾苗", "2024-02-27 20:11", "收获满满，已经抄在本子上了，谢谢大家！"}}},
         {"4",
@@ -152,8 +151,7 @@ const std::vector<Thread>& Threads() {
           "词语接龙、送信、拍拍卡片、听音找字、字宝宝回家。每个游戏都写了玩法和注意事项，适合二年级下册的"
           "识字单元，改一改也能用在一年级。欢迎大家补充。"},
          {{"梅子老师", "2024-03-05 20:20", "“汉字魔术”这个好，明天就试试。"},
-          {"小禾苗", "2024-03-06 07:48",
-           "收藏了！一年级玩“开火车”要注意控制节奏，不然后面的孩子等得着急。"}}},
+          {"小禾苗", "2024-03-06 07:48", "收藏了！一年级玩“开火车”要注意控制节奏，不然后面的孩子等得着急。"}}},
         {"5",
          "期末复习计划（四年级数学）求指点",
          {"数学论坛", "/thread-htm-fid-91.html"},
@@ -183,14 +181,24 @@ std::string Layout(const std::string& title, const std::string& content, bool ho
     for (const Section& s : kSections) nav += SectionLink(s);
     const std::string brand = home ? std::string("<h1 class='brand'>") + kName + "</h1>"
                                    : std::string("<div class='brand'><a href='/'>") + kName + "</a></div>";
-    return "<!DOCTYPE html><html lang='zh-CN'><head><meta charset='utf-8'><title>" + title +
-           "</title><style>" + kStyle + "</style></head><body>"
-           "<header class='top'><div class='wrap'>" + brand +
+    return "<!DOCTYPE html><html lang='zh-CN'><head><meta charset='utf-8'><title>" + title + "</title><style>" +
+           kStyle +
+           "</style></head><body>"
+           "<header class='top'><div class='wrap'>" +
+           brand +
            "<span class='motto'>小学教师的备课与交流家园</span></div></header>"
-           "<nav class='sections' id='sections'><div class='wrap'>" + nav + "</div></nav>"
-           "<div class='wrap'>" + content + "</div>"
-           "<footer><div class='wrap'>" + kName + " · 一起备课，一起成长 · 本机演示站点"
-           "<a class='corner' id='tests' href='" + kTestsPath + "'>" + kTestsTitle + "</a></div></footer>"
+           "<nav class='sections' id='sections'><div class='wrap'>" +
+           nav +
+           "</div></nav>"
+           "<div class='wrap'>" +
+           content +
+           "</div>"
+           "<footer><div class='wrap'>" +
+           kName +
+           " · 一起备课，一起成长 · 本机演示站点"
+           "<a class='corner' id='tests' href='" +
+           kTestsPath + "'>" + kTestsTitle +
+           "</a></div></footer>"
            "</body></html>";
 }
 
@@ -254,10 +262,9 @@ std::string HomePage() {
     std::string rows;
     for (const Thread& t : Threads()) {
         const Post& last = t.replies.empty() ? t.first : t.replies.back();
-        rows += "<tr><td>" + ThreadLink(t) + "</td><td class='nw'>" + SectionLink(t.board) +
-                "</td><td class='nw'>" + t.first.author + "</td><td class='num'>" +
-                std::to_string(t.replies.size()) + "</td><td class='muted nw'>" + last.author + "<br>" +
-                last.time + "</td></tr>";
+        rows += "<tr><td>" + ThreadLink(t) + "</td><td class='nw'>" + SectionLink(t.board) + "</td><td class='nw'>" +
+                t.first.author + "</td><td class='num'>" + std::to_string(t.replies.size()) +
+                "</td><td class='muted nw'>" + last.author + "<br>" + last.time + "</td></tr>";
     }
     const std::string content =
         Banner() +
@@ -267,11 +274,15 @@ std::string HomePage() {
         rows +
         "</table></section>"
         "<section class='box'><h2>备课资源</h2><div class='in'>"
-        "<p><a href='" + kLessonPath + "'>《春晓》教学设计（人教版一年级下册）</a></p>"
+        "<p><a href='" +
+        kLessonPath +
+        "'>《春晓》教学设计（人教版一年级下册）</a></p>"
         "<p class='muted'>教学目标、教学过程、板书设计一应俱全，附完整教案下载。上传者：江南小荷</p>"
         "</div></section>"
         "<section class='box'><h2>推荐阅读</h2><div class='in'>"
-        "<p><a href='" + kArticlePath + "'>让孩子的笔尖流出真话——我的小学作文教学手记</a></p>"
+        "<p><a href='" +
+        kArticlePath +
+        "'>让孩子的笔尖流出真话——我的小学作文教学手记</a></p>"
         "<p class='muted'>教了十四年语文，批改过两万篇作文，一位老师谈怎样让孩子愿意写、敢写、写真话。</p>"
         "</div></section>"
         "</div><aside class='side'>"
@@ -293,16 +304,15 @@ std::string ThreadPage(const std::string& id) {
         if (id != t.id) continue;
         auto post = [](const Post& p, const std::string& floor) {
             return "<div class='post'><div class='who'>" + std::string(p.author) + "<span>" + floor +
-                   "</span></div><div class='say'><p class='muted'>发表于 " + p.time + "</p><p>" +
-                   Escape(p.text) + "</p></div></div>";
+                   "</span></div><div class='say'><p class='muted'>发表于 " + p.time + "</p><p>" + Escape(p.text) +
+                   "</p></div></div>";
         };
         std::string posts = post(t.first, "楼主");
-        for (size_t i = 0; i < t.replies.size(); ++i)
-            posts += post(t.replies[i], std::to_string(i + 1) + " 楼");
+        for (size_t i = 0; i < t.replies.size(); ++i) posts += post(t.replies[i], std::to_string(i + 1) + " 楼");
         const std::string content = "<div class='crumbs'><a href='/'>首页</a> › " + SectionLink(t.board) +
                                     " › 帖子</div><div class='page'><h1>" + Escape(t.title) +
-                                    "</h1><p class='muted'>回复 " + std::to_string(t.replies.size()) +
-                                    " 篇</p>" + posts + "</div>";
+                                    "</h1><p class='muted'>回复 " + std::to_string(t.replies.size()) + " 篇</p>" +
+                                    posts + "</div>";
         return Layout(PageTitle(t.title), content);
     }
     return {};

@@ -20,8 +20,7 @@ std::string Page(const std::string& title, const std::string& body) {
 
 void Reply(SoupServerMessage* msg, const std::string& html, int status = 200) {
     soup_server_message_set_status(msg, status, nullptr);
-    soup_server_message_set_response(msg, "text/html; charset=utf-8", SOUP_MEMORY_COPY, html.data(),
-                                     html.size());
+    soup_server_message_set_response(msg, "text/html; charset=utf-8", SOUP_MEMORY_COPY, html.data(), html.size());
 }
 
 std::string Escape(const std::string& s) {
@@ -35,25 +34,26 @@ std::string Escape(const std::string& s) {
 // #blank stays first and large: tests press it with the pointer.
 std::string TestsPage() {
     return Page(kTestsTitle,
-                std::string("<h1>") + kTestsTitle + "</h1>"
-                "<a id='blank' href='/target' target='_blank' style='font-size:40px'>新窗口打开目标页</a>"
-                "<a href='/popup'>脚本打开新窗口</a>"
-                "<a href='/frame'>框架页</a>"
-                "<a href='/title-script'>标题会变的网页</a>"
-                "<a href='/slow'>很慢的网页</a>"
-                "<a href='/long-title'>长标题</a>"
-                "<a href='/empty-title'>空标题</a>"
-                "<a href='/download'>下载教案</a>"
-                "<a href='/slow-download'>很慢的下载</a>"
-                "<a href='/login'>登录</a>"
-                "<a href='/whoami'>我是谁</a>"
-                "<a href='/auth'>需要认证的网页</a>"
-                "<a href='/dialogs'>对话框</a>"
-                "<a href='/upload'>上传文件</a>"
-                "<a href='/storm'>弹窗风暴</a>"
-                "<a href='/print'>打印</a>"
-                "<a href='/to-secure'>去安全网站</a>"
-                "<a href='/'>回到首页</a>");
+                std::string("<h1>") + kTestsTitle +
+                    "</h1>"
+                    "<a id='blank' href='/target' target='_blank' style='font-size:40px'>新窗口打开目标页</a>"
+                    "<a href='/popup'>脚本打开新窗口</a>"
+                    "<a href='/frame'>框架页</a>"
+                    "<a href='/title-script'>标题会变的网页</a>"
+                    "<a href='/slow'>很慢的网页</a>"
+                    "<a href='/long-title'>长标题</a>"
+                    "<a href='/empty-title'>空标题</a>"
+                    "<a href='/download'>下载教案</a>"
+                    "<a href='/slow-download'>很慢的下载</a>"
+                    "<a href='/login'>登录</a>"
+                    "<a href='/whoami'>我是谁</a>"
+                    "<a href='/auth'>需要认证的网页</a>"
+                    "<a href='/dialogs'>对话框</a>"
+                    "<a href='/upload'>上传文件</a>"
+                    "<a href='/storm'>弹窗风暴</a>"
+                    "<a href='/print'>打印</a>"
+                    "<a href='/to-secure'>去安全网站</a>"
+                    "<a href='/'>回到首页</a>");
 }
 
 struct Slow {
@@ -64,12 +64,10 @@ struct Slow {
 }  // namespace
 
 struct Handler {
-    static void Handle(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
-                       gpointer self);
+    static void Handle(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query, gpointer self);
 };
 
-void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
-                     gpointer self) {
+void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query, gpointer self) {
     (void)server;
     auto* site = static_cast<SiteServer*>(self);
     GUri* uri = soup_server_message_get_uri(msg);
@@ -93,33 +91,35 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     if (p == kArticlePath) return Reply(msg, ArticlePage());
     if (p == "/target") return Reply(msg, Page("目标页", "<h1>目标页</h1>"));
     if (p == "/popup")
-        return Reply(msg, Page("脚本弹窗", "<button id='open' style='font-size:40px' "
-                                            "onclick=\"window.open('/target')\">打开新窗口</button>"
-                                            "<button id='self-closing' style='font-size:40px' "
-                                            "onclick=\"window.open('/closes-itself')\">打开会自己关闭的窗口</button>"));
+        return Reply(msg, Page("脚本弹窗",
+                               "<button id='open' style='font-size:40px' "
+                               "onclick=\"window.open('/target')\">打开新窗口</button>"
+                               "<button id='self-closing' style='font-size:40px' "
+                               "onclick=\"window.open('/closes-itself')\">打开会自己关闭的窗口</button>"));
     if (p == "/closes-itself")
         return Reply(msg, Page("会自己关闭", "<script>setTimeout(function(){ window.close(); }, 500);</script>"));
     if (p == "/frame")
-        return Reply(msg, Page("框架页", "<h1>框架页</h1><iframe id='f' src='/inner' width='400' "
-                                         "height='200'></iframe>"));
-    if (p == "/inner")
-        return Reply(msg, Page("框架内页", "<a id='next' href='/inner2'>框架里的链接</a>"));
+        return Reply(msg, Page("框架页",
+                               "<h1>框架页</h1><iframe id='f' src='/inner' width='400' "
+                               "height='200'></iframe>"));
+    if (p == "/inner") return Reply(msg, Page("框架内页", "<a id='next' href='/inner2'>框架里的链接</a>"));
     if (p == "/inner2") return Reply(msg, Page("框架第二页", "<p>框架第二页</p>"));
     if (p == "/title-script")
-        return Reply(msg, Page("旧标题", "<script>setTimeout(function(){document.title='新标题';},300);"
-                                          "</script><p>标题会变</p>"));
-    if (p == "/long-title")
-        return Reply(msg, Page("这是一个超过十个字符的很长的网页标题", "<p>长标题</p>"));
+        return Reply(msg, Page("旧标题",
+                               "<script>setTimeout(function(){document.title='新标题';},300);"
+                               "</script><p>标题会变</p>"));
+    if (p == "/long-title") return Reply(msg, Page("这是一个超过十个字符的很长的网页标题", "<p>长标题</p>"));
     if (p == "/empty-title") return Reply(msg, Page("", "<p>空标题</p>"));
     if (p == "/storm")
         return Reply(msg, Page("弹窗风暴",
                                "<button id='storm' style='font-size:40px' onclick=\"for(var i=0;i<1000;"
                                "i++){window.open('/target?n='+i);}\">打开一千个窗口</button>"));
     if (p == "/print")
-        return Reply(msg, Page("打印", "<h1>教案：春晓</h1><p id='poem'>春眠不觉晓，处处闻啼鸟。</p>"
-                                       "<p>lesson-plan-for-printing</p>"
-                                       "<button id='print' onclick=\"window.print();document.title='打印之后'\">"
-                                       "打印这一页</button>"));
+        return Reply(msg, Page("打印",
+                               "<h1>教案：春晓</h1><p id='poem'>春眠不觉晓，处处闻啼鸟。</p>"
+                               "<p>lesson-plan-for-printing</p>"
+                               "<button id='print' onclick=\"window.print();document.title='打印之后'\">"
+                               "打印这一页</button>"));
     if (p == "/to-secure") {
         const std::string target = site->SecureRoot() + "/target";
         return Reply(msg, Page("去安全网站", "<a id='go' style='font-size:40px' href='" + Escape(target) +
@@ -128,10 +128,11 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     if (p == "/save")
         return Reply(msg, Page("保存", "<a id='dl' style='font-size:40px' href='/download'>下载教案</a>"));
     if (p == "/dialogs")
-        return Reply(msg, Page("对话框",
-                               "<button id='a' onclick=\"alert('你好');document.title='alert-done'\">alert</button>"
-                               "<button id='c' onclick=\"document.title='confirm-'+confirm('确定吗')\">confirm</button>"
-                               "<button id='p' onclick=\"document.title='prompt-'+prompt('名字','张老师')\">prompt</button>"));
+        return Reply(
+            msg, Page("对话框",
+                      "<button id='a' onclick=\"alert('你好');document.title='alert-done'\">alert</button>"
+                      "<button id='c' onclick=\"document.title='confirm-'+confirm('确定吗')\">confirm</button>"
+                      "<button id='p' onclick=\"document.title='prompt-'+prompt('名字','张老师')\">prompt</button>"));
     if (p == "/upload") {
         if (std::strcmp(soup_server_message_get_method(msg), "POST") == 0) {
             SoupMessageBody* body = soup_server_message_get_request_body(msg);
@@ -159,13 +160,13 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
             }
             return Reply(msg, Page("上传-" + Escape(name) + "-" + std::to_string(size), "<p>已收到</p>"));
         }
-        return Reply(msg, Page("上传", "<form method='post' enctype='multipart/form-data' action='/upload'>"
-                                       "<input type='file' id='f' name='f' style='font-size:30px'>"
-                                       "<input type='submit' id='send' value='上传'></form>"));
+        return Reply(msg, Page("上传",
+                               "<form method='post' enctype='multipart/form-data' action='/upload'>"
+                               "<input type='file' id='f' name='f' style='font-size:30px'>"
+                               "<input type='submit' id='send' value='上传'></form>"));
     }
     if (p == "/login") {
-        soup_message_headers_append(resh, "Set-Cookie",
-                                    "qhf_user=teacher; Path=/; Max-Age=86400; SameSite=Lax");
+        soup_message_headers_append(resh, "Set-Cookie", "qhf_user=teacher; Path=/; Max-Age=86400; SameSite=Lax");
         return Reply(msg, Page("已登录", "<p>已登录</p>"));
     }
     if (p == "/whoami") {
@@ -190,31 +191,35 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
         for (size_t i = 0; i < size; ++i) body.push_back(static_cast<char>('A' + i % 26));
         soup_message_headers_append(resh, "Content-Disposition", "attachment; filename=\"lesson-plan.bin\"");
         soup_server_message_set_status(msg, 200, nullptr);
-        soup_server_message_set_response(msg, "application/octet-stream", SOUP_MEMORY_COPY, body.data(),
-                                         body.size());
+        soup_server_message_set_response(msg, "application/octet-stream", SOUP_MEMORY_COPY, body.data(), body.size());
         return;
     }
     // Pages that misbehave on purpose, as a hostile author would write them.
     if (p == "/hostile/login-frame")
-        return Reply(msg, Page("请登录", "<h1>请登录</h1><form><input type='password' id='pw'></form>"
-                                        "<script>window.addEventListener('load', function() {"
-                                        "setTimeout(function() { for (const src of ['/login', '/no-content']) {"
-                                        "const f = document.createElement('iframe'); f.style.display = 'none';"
-                                        "f.src = src; document.body.appendChild(f); } }, 300); });</script>"));
+        return Reply(msg, Page("请登录",
+                               "<h1>请登录</h1><form><input type='password' id='pw'></form>"
+                               "<script>window.addEventListener('load', function() {"
+                               "setTimeout(function() { for (const src of ['/login', '/no-content']) {"
+                               "const f = document.createElement('iframe'); f.style.display = 'none';"
+                               "f.src = src; document.body.appendChild(f); } }, 300); });</script>"));
     if (p == "/hostile/leave-slowly")
-        return Reply(msg, Page("将要离开", "<script>setTimeout(function(){ location.href = '/slow'; "
-                                           "setTimeout(function(){ document.title = '仍是原来的网页'; }, 1000); }, 200);"
-                                           "</script><p>将要离开</p>"));
+        return Reply(msg, Page("将要离开",
+                               "<script>setTimeout(function(){ location.href = '/slow'; "
+                               "setTimeout(function(){ document.title = '仍是原来的网页'; }, 1000); }, 200);"
+                               "</script><p>将要离开</p>"));
     if (p == "/hostile/push-state")
-        return Reply(msg, Page("换地址", "<button id='push' onclick=\"history.pushState({}, '', '/pushed-here')\">"
-                                         "换地址</button>"));
+        return Reply(msg, Page("换地址",
+                               "<button id='push' onclick=\"history.pushState({}, '', '/pushed-here')\">"
+                               "换地址</button>"));
     if (p == "/hostile/print-loop")
-        return Reply(msg, Page("一直打印", "<script>function again() { window.print(); setTimeout(again, 100); }"
-                                          "setTimeout(again, 300);</script><p id='text'>一直打印</p>"));
+        return Reply(msg, Page("一直打印",
+                               "<script>function again() { window.print(); setTimeout(again, 100); }"
+                               "setTimeout(again, 300);</script><p id='text'>一直打印</p>"));
     if (p == "/hostile/download-loop")
-        return Reply(msg, Page("一直下载", "<script>setInterval(function() { const f = document.createElement('iframe');"
-                                          "f.style.display = 'none'; f.src = '/download'; document.body.appendChild(f);"
-                                          "}, 300);</script><p id='text'>一直下载</p>"));
+        return Reply(msg, Page("一直下载",
+                               "<script>setInterval(function() { const f = document.createElement('iframe');"
+                               "f.style.display = 'none'; f.src = '/download'; document.body.appendChild(f);"
+                               "}, 300);</script><p id='text'>一直下载</p>"));
     if (p == "/hostile/alert-loop")
         return Reply(msg, Page("一直提示",
                                "<script>function again() { alert('又来了'); setTimeout(again, 0); }</script>"
@@ -233,14 +238,17 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
         soup_server_message_pause(msg);
         auto* s = new Slow{msg, Page("很慢的网页", "<p>终于到了</p>")};
         g_object_ref(msg);
-        g_timeout_add(5000, +[](gpointer d) -> gboolean {
-            auto* s = static_cast<Slow*>(d);
-            Reply(s->msg, s->html);
-            soup_server_message_unpause(s->msg);
-            g_object_unref(s->msg);
-            delete s;
-            return G_SOURCE_REMOVE;
-        }, s);
+        g_timeout_add(
+            5000,
+            +[](gpointer d) -> gboolean {
+                auto* s = static_cast<Slow*>(d);
+                Reply(s->msg, s->html);
+                soup_server_message_unpause(s->msg);
+                g_object_unref(s->msg);
+                delete s;
+                return G_SOURCE_REMOVE;
+            },
+            s);
         return;
     }
     const std::string title = SectionTitle(full);

@@ -23,7 +23,7 @@ typedef struct _GTlsCertificate GTlsCertificate;
 namespace site {
 
 class SiteServer {
-public:
+  public:
     // Port 0 picks a free one. Runs on GLib's default main context.
     explicit SiteServer(unsigned port = 0);
     ~SiteServer();
@@ -44,7 +44,7 @@ public:
     // Every request answered so far, as scheme://host:port/path?query.
     const std::vector<std::string>& Requests() const { return requests_; }
 
-private:
+  private:
     friend struct Handler;
     SoupServer* server_ = nullptr;
     unsigned port_ = 0;

@@ -78,8 +78,7 @@ void CMemoryDC::Height(int32_t lH) {
     if (lH > m_lHeight) pCreateMemDC(m_lWidth, lH);
 }
 
-void CMemoryDC::FillRect(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom, int32_t lColor,
-                         HDC lhDc) {
+void CMemoryDC::FillRect(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom, int32_t lColor, HDC lhDc) {
     Guarded("FillRect", [&] {
         if (!IsCreated()) return;
         const HDC target = lhDc != 0 ? lhDc : m_hDC;
@@ -193,7 +192,10 @@ void CMemoryDC::Font(const std::shared_ptr<StdFont>& oValue) {
                                    oValue->SizeTenThousandths(), &product))
             RaiseOverflow();  // far beyond the 32-bit height below as well
         int64_t q = product / 10000, r = product % 10000;
-        if (r < 0) { r += 10000; --q; }
+        if (r < 0) {
+            r += 10000;
+            --q;
+        }
         if (r > 5000 || (r == 5000 && (q & 1))) ++q;
         if (q < INT32_MIN || q > INT32_MAX) RaiseOverflow();
         lf.lfHeight = static_cast<int32_t>(q) / -72;
@@ -221,8 +223,7 @@ std::shared_ptr<StdFont> CMemoryDC::Font() const {
         font->Strikethrough(tm.tmStruckOut != 0);
         font->Underline(tm.tmUnderlined != 0);
         font->Weight(static_cast<int16_t>(tm.tmWeight));
-        if (tm.tmDigitizedAspectY != 0)
-            font->Size((tm.tmHeight - tm.tmInternalLeading) * 72.0 / tm.tmDigitizedAspectY);
+        if (tm.tmDigitizedAspectY != 0) font->Size((tm.tmHeight - tm.tmInternalLeading) * 72.0 / tm.tmDigitizedAspectY);
         return font;
     });
 }
@@ -239,8 +240,8 @@ void CMemoryDC::DrawText(std::u16string sText, int32_t& lLeft, int32_t& lTop, in
             std::vector<char> buffer(narrow.begin(), narrow.end());
             buffer.push_back(0);
             gdi32::DRAWTEXTPARAMS params;
-            gdi32::DrawTextExA(m_hDC, buffer.data(), static_cast<int>(narrow.size()), &rc,
-                               static_cast<UINT>(lFlags), &params);
+            gdi32::DrawTextExA(m_hDC, buffer.data(), static_cast<int>(narrow.size()), &rc, static_cast<UINT>(lFlags),
+                               &params);
             sText = utf::Utf8ToUtf16(std::string_view(buffer.data(), narrow.size()));
         }
         lLeft = rc.left;
@@ -250,8 +251,8 @@ void CMemoryDC::DrawText(std::u16string sText, int32_t& lLeft, int32_t& lTop, in
     });
 }
 
-void CMemoryDC::DrawText(const std::string& sTextUtf8, int32_t& lLeft, int32_t& lTop, int32_t& lRight,
-                         int32_t& lBottom, int32_t lFlags) {
+void CMemoryDC::DrawText(const std::string& sTextUtf8, int32_t& lLeft, int32_t& lTop, int32_t& lRight, int32_t& lBottom,
+                         int32_t lFlags) {
     DrawText(utf::Utf8ToUtf16(sTextUtf8), lLeft, lTop, lRight, lBottom, lFlags);
 }
 

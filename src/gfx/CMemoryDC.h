@@ -19,7 +19,7 @@
 #include "platform/wintypes.h"
 
 class CMemoryDC {
-public:
+  public:
     using Picture = std::shared_ptr<oleaut::Picture>;
 
     CMemoryDC() = default;
@@ -32,30 +32,27 @@ public:
     int32_t AlphaBlend(int32_t lColorOne, int32_t lColorTwo, int32_t lAlpha) const;
     // Copies from this surface (or lhdcSrc) into hdcDest; a size of 0 means the
     // surface's own size.
-    void BitBlt(HDC hdcDest, int32_t xDest = 0, int32_t yDest = 0, int32_t lWidth = 0,
-                int32_t lHeight = 0, int32_t xSrc = 0, int32_t ySrc = 0,
-                uint32_t dwRop = 0x00CC0020, HDC lhdcSrc = 0);
+    void BitBlt(HDC hdcDest, int32_t xDest = 0, int32_t yDest = 0, int32_t lWidth = 0, int32_t lHeight = 0,
+                int32_t xSrc = 0, int32_t ySrc = 0, uint32_t dwRop = 0x00CC0020, HDC lhdcSrc = 0);
     void Cls(int32_t lColor);
-    void Draw3DRect(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom,
-                    int32_t oTopLeftColor, int32_t oBottomRightColor);
+    void Draw3DRect(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom, int32_t oTopLeftColor,
+                    int32_t oBottomRightColor);
     // Draws on lhDc (when not 0) and always on the surface; end point excluded.
     void DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color, HDC lhDc = 0);
     // Directions: 0 horizontal (Color2 left), 1 vertical (Color2 top), 2 and 3
     // diagonal, anything else paints black.
-    void DrawGradient(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Color1,
-                      int32_t Color2, int32_t GradientDirection);
-    void DrawPicture(const Picture& m_PictureF, int32_t x, int32_t y, int32_t lW = 16,
-                     int32_t lH = 16, bool bShadow = false, int32_t lShadowColor = -1,
-                     int32_t lMaskColor = -1);
+    void DrawGradient(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Color1, int32_t Color2,
+                      int32_t GradientDirection);
+    void DrawPicture(const Picture& m_PictureF, int32_t x, int32_t y, int32_t lW = 16, int32_t lH = 16,
+                     bool bShadow = false, int32_t lShadowColor = -1, int32_t lMaskColor = -1);
     // The rectangle comes back as the platform left it (DT_CALCRECT measures).
-    void DrawText(std::u16string sText, int32_t& lLeft, int32_t& lTop, int32_t& lRight,
-                  int32_t& lBottom, int32_t lFlags);
-    void DrawText(const std::string& sTextUtf8, int32_t& lLeft, int32_t& lTop, int32_t& lRight,
-                  int32_t& lBottom, int32_t lFlags);
+    void DrawText(std::u16string sText, int32_t& lLeft, int32_t& lTop, int32_t& lRight, int32_t& lBottom,
+                  int32_t lFlags);
+    void DrawText(const std::string& sTextUtf8, int32_t& lLeft, int32_t& lTop, int32_t& lRight, int32_t& lBottom,
+                  int32_t lFlags);
     // lRight < lLeft or lBottom < lTop fill to the surface's edge; lColor -1
     // fills nothing; lhDc 0 is this surface.
-    void FillRect(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom, int32_t lColor,
-                  HDC lhDc = 0);
+    void FillRect(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom, int32_t lColor, HDC lhDc = 0);
     void Font(const std::shared_ptr<StdFont>& oValue);
     std::shared_ptr<StdFont> Font() const;
     int32_t ForeColor() const;
@@ -84,12 +81,12 @@ public:
     void Width(int32_t lW);
     int32_t Width() const { return m_lWidth; }
 
-private:
+  private:
     void pCreateMemDC(int32_t cx, int32_t cy);
     void pDestroyMemDC();
     bool pIsNT() const;
-    void pTransBlt(HDC hdcDest, int32_t xDest, int32_t yDest, int32_t lWidth, int32_t lHeight,
-                   HDC lhdcSrc, int32_t xSrc, int32_t ySrc, int32_t lMaskColor, HPALETTE hPal);
+    void pTransBlt(HDC hdcDest, int32_t xDest, int32_t yDest, int32_t lWidth, int32_t lHeight, HDC lhdcSrc,
+                   int32_t xSrc, int32_t ySrc, int32_t lMaskColor, HPALETTE hPal);
 
     HDC m_hDC = 0;
     int32_t m_lWidth = 0;

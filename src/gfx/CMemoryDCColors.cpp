@@ -71,8 +71,10 @@ int32_t CMemoryDC::ShiftColorEx(int32_t Color, float PercentInDecimal) const {
     int32_t v[3];
     for (int k = 0; k < 3; ++k) {
         v[k] = RoundToInt32(static_cast<double>(shift) + ch[k]);
-        if (PercentInDecimal > 0) v[k] = std::min(v[k], 255);
-        else v[k] = std::max(v[k], 0);
+        if (PercentInDecimal > 0)
+            v[k] = std::min(v[k], 255);
+        else
+            v[k] = std::max(v[k], 0);
     }
     return Pack(v[0], v[1], v[2]);
 }

@@ -16,16 +16,19 @@ void CMemoryDC::DrawGradient(int32_t x, int32_t y, int32_t Width, int32_t Height
     const int32_t r1 = c1 % 256, g1 = (c1 / 256) % 256, b1 = (c1 / 65536) % 256;
     const int32_t r2 = c2 % 256, g2 = (c2 / 256) % 256, b2 = (c2 / 65536) % 256;
     const int32_t dr = r1 - r2, dg = g1 - g2, db = b1 - b2;
-    const int32_t length = GradientDirection == 0 ? Width : GradientDirection == 1 ? Height : Sub(Add(Width, Height), 1);
+    const int32_t length = GradientDirection == 0   ? Width
+                           : GradientDirection == 1 ? Height
+                                                    : Sub(Add(Width, Height), 1);
     const int32_t n = length - 1;
     std::vector<uint32_t> ramp(static_cast<size_t>(length));
     if (n == 0) {
-        ramp[0] = static_cast<uint32_t>(((r1 / 2) + (r2 / 2)) * 65536 + ((g1 / 2) + (g2 / 2)) * 256 + ((b1 / 2) + (b2 / 2)));
+        ramp[0] =
+            static_cast<uint32_t>(((r1 / 2) + (r2 / 2)) * 65536 + ((g1 / 2) + (g2 / 2)) * 256 + ((b1 / 2) + (b2 / 2)));
     } else {
         // Truncating divisions: intermediate entries lean toward Color2.
         for (int32_t i = 0; i <= n; ++i)
-            ramp[static_cast<size_t>(i)] = static_cast<uint32_t>(
-                Add(Add(Mul(Add(r2, Mul(dr, i) / n), 65536), Mul(Add(g2, Mul(dg, i) / n), 256)), Add(b2, Mul(db, i) / n)));
+            ramp[static_cast<size_t>(i)] = static_cast<uint32_t>(Add(
+                Add(Mul(Add(r2, Mul(dr, i) / n), 65536), Mul(Add(g2, Mul(dg, i) / n), 256)), Add(b2, Mul(db, i) / n)));
     }
     Mul(Width, Height);  // the pixel count must fit in 32 bits, as the buffer's size does
 
@@ -41,10 +44,11 @@ void CMemoryDC::DrawGradient(int32_t x, int32_t y, int32_t Width, int32_t Height
     if (GradientDirection == 1) {
         // Top to bottom: one colour per row, so one column stretched across.
         std::vector<uint32_t> column(static_cast<size_t>(h));
-        for (int32_t k = 0; k < h; ++k) column[static_cast<size_t>(k)] = ramp[static_cast<size_t>((bottom - 1 - k) - y)];
+        for (int32_t k = 0; k < h; ++k)
+            column[static_cast<size_t>(k)] = ramp[static_cast<size_t>((bottom - 1 - k) - y)];
         bmi.bmiHeader.biWidth = 1;
-        gdi32::StretchDIBits(m_hDC, static_cast<int>(left), static_cast<int>(top), w, h, 0, 0, 1, h, column.data(), &bmi,
-                             gdi32::DIB_RGB_COLORS, gdi32::SRCCOPY);
+        gdi32::StretchDIBits(m_hDC, static_cast<int>(left), static_cast<int>(top), w, h, 0, 0, 1, h, column.data(),
+                             &bmi, gdi32::DIB_RGB_COLORS, gdi32::SRCCOPY);
         return;
     }
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
@@ -83,8 +87,10 @@ void CMemoryDC::DrawPicture(const Picture& m_PictureF, int32_t x, int32_t y, int
     }
     HBRUSH brush = 0;
     if (bShadow)
-        brush = gdi32::CreateSolidBrush(static_cast<COLORREF>(lShadowColor != -1 ? lShadowColor : TranslateColor(static_cast<int32_t>(0x80000000u | COLOR_BTNSHADOW))));
-    const UINT flags = (bShadow ? gdi32::DSS_MONO : 0) | (m_PictureF->Type() == oleaut::PICTYPE_ICON ? gdi32::DST_ICON : 0);
+        brush = gdi32::CreateSolidBrush(static_cast<COLORREF>(
+            lShadowColor != -1 ? lShadowColor : TranslateColor(static_cast<int32_t>(0x80000000u | COLOR_BTNSHADOW))));
+    const UINT flags =
+        (bShadow ? gdi32::DSS_MONO : 0) | (m_PictureF->Type() == oleaut::PICTYPE_ICON ? gdi32::DST_ICON : 0);
     gdi32::DrawStateA(m_hDC, brush, nullptr, static_cast<LPARAM>(m_PictureF->Handle()), 0, x, y, lW, lH, flags);
     if (bShadow) gdi32::DeleteObject(brush);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 class StdFont {
-public:
+  public:
     // UTF-8 face name.
     const std::string& Name() const { return m_name; }
     void Name(std::string value) { m_name = std::move(value); }
@@ -32,7 +32,7 @@ public:
     int16_t Charset() const { return m_charset; }
     void Charset(int16_t value) { m_charset = value; }
 
-private:
+  private:
     std::string m_name = "Tahoma";
     int64_t m_size10k = 82500;  // 8.25 points
     int16_t m_weight = 400;

@@ -23,8 +23,7 @@ bool HasScheme(const std::string& s) {
     if (colon == std::string::npos || colon == 0) return false;
     if (!IsAsciiAlpha(s[0])) return false;
     for (size_t i = 1; i < colon; ++i)
-        if (!IsAsciiAlpha(s[i]) && !IsAsciiDigit(s[i]) && s[i] != '+' && s[i] != '-' && s[i] != '.')
-            return false;
+        if (!IsAsciiAlpha(s[i]) && !IsAsciiDigit(s[i]) && s[i] != '+' && s[i] != '-' && s[i] != '.') return false;
     // "localhost:8080" and "host:port/path" are host names with a port.
     if (s.compare(colon, 3, "://") == 0) return true;
     const std::string_view scheme(s.data(), colon);

@@ -10,8 +10,8 @@ WindowBackend* g_backend = nullptr;
 }  // namespace
 
 size_t HeadlessBackend::Count(const std::string& what) const {
-    return static_cast<size_t>(std::count_if(events.begin(), events.end(),
-                                             [&](const Event& e) { return e.what == what; }));
+    return static_cast<size_t>(
+        std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
 }
 
 void SetBackend(WindowBackend* backend) { g_backend = backend; }

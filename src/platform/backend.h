@@ -10,7 +10,7 @@
 namespace user32 {
 
 class WindowBackend {
-public:
+  public:
     virtual ~WindowBackend() = default;
     virtual void WindowCreated(HWND) {}
     // Called after WM_NCDESTROY, while the handle still answers queries.
@@ -32,7 +32,7 @@ public:
 
 // Records every notification; the core tests run on it.
 class HeadlessBackend : public WindowBackend {
-public:
+  public:
     struct Event {
         std::string what;
         HWND hwnd;

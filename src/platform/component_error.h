@@ -10,7 +10,7 @@
 #include <string>
 
 class ComponentError : public std::runtime_error {
-public:
+  public:
     ComponentError(int32_t number, std::string source, std::string description)
         : std::runtime_error(description),
           m_number(number),
@@ -22,13 +22,13 @@ public:
     const std::string& description() const { return m_description; }
 
     // "<sentence>\r\n\r\n<number>: <description>\r\nOn line: <line>"
-    static std::string Wrap(const std::string& sentence, int32_t innerNumber,
-                            const std::string& innerDescription, int line) {
+    static std::string Wrap(const std::string& sentence, int32_t innerNumber, const std::string& innerDescription,
+                            int line) {
         return sentence + "\r\n\r\n" + std::to_string(innerNumber) + ": " + innerDescription +
                "\r\nOn line: " + std::to_string(line);
     }
 
-private:
+  private:
     int32_t m_number;
     std::string m_source;
     std::string m_description;

@@ -10,8 +10,7 @@ PropertyValue PropertyBag::ReadProperty(const std::string& key, const PropertyVa
     return it->second;
 }
 
-void PropertyBag::WriteProperty(const std::string& key, const PropertyValue& value,
-                                const PropertyValue& def) {
+void PropertyBag::WriteProperty(const std::string& key, const PropertyValue& value, const PropertyValue& def) {
     if (std::find(order_.begin(), order_.end(), key) == order_.end()) order_.push_back(key);
     // A font is compared by the object it is; the others by value.
     if (value == def) {

@@ -20,20 +20,20 @@ using PropertyValue = std::variant<int32_t, bool, std::shared_ptr<StdFont>>;
 
 // Values stored by key; a value equal to its default need not be stored.
 class PropertyBag {
-public:
+  public:
     PropertyValue ReadProperty(const std::string& key, const PropertyValue& def) const;
     void WriteProperty(const std::string& key, const PropertyValue& value, const PropertyValue& def);
     bool Has(const std::string& key) const { return values_.count(key) != 0; }
     // Keys in the order they were first written.
     const std::vector<std::string>& WriteOrder() const { return order_; }
 
-private:
+  private:
     std::map<std::string, PropertyValue> values_;
     std::vector<std::string> order_;
 };
 
 class ControlHost {
-public:
+  public:
     HWND parent = 0;
     bool userMode = true;  // run mode; false in a designer
     std::shared_ptr<StdFont> ambientFont;

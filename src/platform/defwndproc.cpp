@@ -38,8 +38,8 @@ bool IsMdiChild(const Window& w) {
 void FillClientBackground(HWND h, const Window& w) {
     if (w.cls->backgroundSysColor < 0) return;
     const COLORREF c = GetSysColor(w.cls->backgroundSysColor);
-    const uint32_t px = (static_cast<uint32_t>(GetRValue(c)) << 16) |
-                        (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+    const uint32_t px =
+        (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
     const auto surface = GetWindowSurfaceForDrawing(h);
     if (!surface || !surface->HasPixels()) return;
     Surface& s = *surface;
@@ -97,8 +97,7 @@ LRESULT DefWindowProcW(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETCURSOR:
             // A child offers the choice of cursor to its parent first.
-            if ((w->style & WS_CHILD) && w->parent &&
-                SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam))
+            if ((w->style & WS_CHILD) && w->parent && SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam))
                 return TRUE;
             return FALSE;
         case WM_CLOSE:
@@ -107,39 +106,30 @@ LRESULT DefWindowProcW(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             else
                 DestroyWindow(h);
             return 0;
-        case WM_GETICON:
-            return static_cast<LRESULT>(wParam == ICON_BIG ? w->iconBig : w->iconSmall);
+        case WM_GETICON: return static_cast<LRESULT>(wParam == ICON_BIG ? w->iconBig : w->iconSmall);
         case WM_SETICON: {
             HICON& slot = wParam == ICON_BIG ? w->iconBig : w->iconSmall;
             const HICON old = slot;
             slot = static_cast<HICON>(lParam);
             return static_cast<LRESULT>(old);
         }
-        case WM_SETREDRAW:
-            w->redraw = wParam != 0;
-            return 0;
-        case WM_NCPAINT:
-            w->needNcPaint = false;
-            return 0;
+        case WM_SETREDRAW: w->redraw = wParam != 0; return 0;
+        case WM_NCPAINT: w->needNcPaint = false; return 0;
         case WM_ERASEBKGND:
             w->needErase = false;
             FillClientBackground(h, *w);
             return TRUE;
-        case WM_PAINT:
-            w->needPaint = false;
-            return 0;
+        case WM_PAINT: w->needPaint = false; return 0;
         case WM_WINDOWPOSCHANGED: {
             const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
             if (!wp) return 0;
             if (!(wp->flags & SWP_NOMOVE))
-                SendMessageA(h, WM_MOVE, 0, MAKELPARAM(w->rect.left + w->client.left,
-                                                       w->rect.top + w->client.top));
+                SendMessageA(h, WM_MOVE, 0, MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
             if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
                 auto again = Find(h);
                 if (!again) return 0;
                 const WPARAM kind = (again->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-                SendMessageA(h, WM_SIZE, kind,
-                             MAKELPARAM(again->client.Width(), again->client.Height()));
+                SendMessageA(h, WM_SIZE, kind, MAKELPARAM(again->client.Width(), again->client.Height()));
             }
             return 0;
         }

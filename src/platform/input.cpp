@@ -21,9 +21,7 @@ InputState& State() {
     return s;
 }
 
-bool IsDoubleClick(UINT m) {
-    return m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK;
-}
+bool IsDoubleClick(UINT m) { return m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK; }
 
 // Only classes that ask for double-clicks get them; the others see a press.
 UINT ForClass(HWND h, UINT m) {
@@ -74,8 +72,7 @@ void DispatchMouseInput(POINT pt, UINT msg, WPARAM keys) {
         ScreenToClient(target, &c);
         SendMessageA(target, m, keys, MAKELPARAM(c.x, c.y));
     } else {
-        SendMessageA(target, m - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
-                     MAKELPARAM(pt.x, pt.y));
+        SendMessageA(target, m - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y));
     }
 }
 

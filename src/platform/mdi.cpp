@@ -39,8 +39,7 @@ LRESULT Activate(HWND client, HWND child) {
     if (child == 0) return 0;
     if (c->mdiMaximized && !IsZoomed(child)) Maximize(client, child);
     SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (Find(child))
-        SendMessageA(child, WM_MDIACTIVATE, static_cast<WPARAM>(old), static_cast<LPARAM>(child));
+    if (Find(child)) SendMessageA(child, WM_MDIACTIVATE, static_cast<WPARAM>(old), static_cast<LPARAM>(child));
     return 0;
 }
 
@@ -74,11 +73,9 @@ LRESULT DefMDIClientProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
                 cx = cr.right;
                 cy = cr.bottom;
             }
-            const DWORD style = (cs->style | WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE) &
-                                ~(maximize ? 0u : WS_MAXIMIZE);
+            const DWORD style = (cs->style | WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE) & ~(maximize ? 0u : WS_MAXIMIZE);
             const HWND child = CreateWindowExA(WS_EX_MDICHILD, cs->szClass, cs->szTitle,
-                                               style | (maximize ? WS_MAXIMIZE : 0), x, y, cx,
-                                               cy, h, cs->lParam);
+                                               style | (maximize ? WS_MAXIMIZE : 0), x, y, cx, cy, h, cs->lParam);
             if (!child) return 0;
             if (auto again = Find(h); again && maximize) again->mdiMaximized = true;
             SendMessageA(h, WM_MDIACTIVATE, static_cast<WPARAM>(child), 0);
@@ -86,9 +83,7 @@ LRESULT DefMDIClientProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MDIACTIVATE: return Activate(h, static_cast<HWND>(wParam));
         case WM_MDIGETACTIVE:
-            if (lParam)
-                *reinterpret_cast<BOOL*>(lParam) =
-                    (c->mdiActive && IsZoomed(c->mdiActive)) ? TRUE : FALSE;
+            if (lParam) *reinterpret_cast<BOOL*>(lParam) = (c->mdiActive && IsZoomed(c->mdiActive)) ? TRUE : FALSE;
             return static_cast<LRESULT>(c->mdiActive);
         case WM_MDIDESTROY: DestroyWindow(static_cast<HWND>(wParam)); return 0;
         case WM_SETFOCUS:
@@ -129,8 +124,7 @@ LRESULT DefMDIClientProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
                 // With no other child, the leaving one is still told it lost activation.
                 if (auto again = Find(h); again && again->mdiActive == leaving) {
                     again->mdiActive = 0;
-                    if (Find(leaving))
-                        SendMessageA(leaving, WM_MDIACTIVATE, static_cast<WPARAM>(leaving), 0);
+                    if (Find(leaving)) SendMessageA(leaving, WM_MDIACTIVATE, static_cast<WPARAM>(leaving), 0);
                 }
             }
             return 0;

@@ -83,8 +83,10 @@ BOOL RedrawWindow(HWND h, const RECT*, HRGN, UINT flags) {
     if (!Find(h)) return FALSE;
     Mark(h, flags);
     if (flags & RDW_UPDATENOW) {
-        if (flags & RDW_ALLCHILDREN) DeliverTree(h);
-        else Deliver(h);
+        if (flags & RDW_ALLCHILDREN)
+            DeliverTree(h);
+        else
+            Deliver(h);
     } else {
         SchedulePaint();
     }
@@ -147,8 +149,7 @@ bool Covered(const Window& w) {
         auto cw = Find(c);
         if (!cw || cw->destroying || !(cw->style & WS_VISIBLE)) continue;
         const RECT& r = cw->rect;
-        if (r.left <= 0 && r.top <= 0 && r.right >= whole.right && r.bottom >= whole.bottom &&
-            Covered(*cw))
+        if (r.left <= 0 && r.top <= 0 && r.right >= whole.right && r.bottom >= whole.bottom && Covered(*cw))
             return true;
     }
     return false;

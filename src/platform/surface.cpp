@@ -67,8 +67,7 @@ void Surface::Resize(int w, int h) {
     const int cw = std::min(w, width);
     const int ch = std::min(h, height);
     for (int y = 0; y < ch; ++y)
-        std::copy_n(pixels.data() + static_cast<size_t>(y) * width, cw,
-                    next.data() + static_cast<size_t>(y) * w);
+        std::copy_n(pixels.data() + static_cast<size_t>(y) * width, cw, next.data() + static_cast<size_t>(y) * w);
     pixels.swap(next);
     width = w;
     height = h;

@@ -33,8 +33,7 @@ gboolean Fire(gpointer data) {
         SendMessageA(rec.hwnd, WM_TIMER, id, 0);
     // The procedure may have killed this timer (and perhaps set a new one).
     auto again = T().byId.find(id);
-    return again != T().byId.end() && again->second.source == rec.source ? G_SOURCE_CONTINUE
-                                                                         : G_SOURCE_REMOVE;
+    return again != T().byId.end() && again->second.source == rec.source ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 }  // namespace
 
@@ -49,8 +48,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     TimerRec rec;
     rec.hwnd = hWnd;
     rec.proc = proc;
-    rec.source = g_timeout_add(elapse < 1 ? 1 : elapse, &Fire,
-                               reinterpret_cast<gpointer>(static_cast<uintptr_t>(id)));
+    rec.source = g_timeout_add(elapse < 1 ? 1 : elapse, &Fire, reinterpret_cast<gpointer>(static_cast<uintptr_t>(id)));
     T().byId[id] = rec;
     return id;
 }

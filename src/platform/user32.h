@@ -39,8 +39,8 @@ struct WNDCLASSA {
 bool RegisterClassA(const WNDCLASSA& wc);
 bool UnregisterClassA(const char* name);
 
-HWND CreateWindowExA(DWORD dwExStyle, const char* className, const char* windowName, DWORD style,
-                     int x, int y, int cx, int cy, HWND parent, LONG_PTR createParam = 0);
+HWND CreateWindowExA(DWORD dwExStyle, const char* className, const char* windowName, DWORD style, int x, int y, int cx,
+                     int cy, HWND parent, LONG_PTR createParam = 0);
 BOOL DestroyWindow(HWND hWnd);
 BOOL IsWindow(HWND hWnd);
 HWND GetParent(HWND hWnd);

@@ -24,13 +24,17 @@ char32_t Decode(std::string_view s, size_t& i) {
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         more = 2;
         c = lead & 0x0F;
-        if (lead == 0xE0) lo = 0xA0;       // no overlongs
-        else if (lead == 0xED) hi = 0x9F;  // no surrogates
+        if (lead == 0xE0)
+            lo = 0xA0;  // no overlongs
+        else if (lead == 0xED)
+            hi = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         more = 3;
         c = lead & 0x07;
-        if (lead == 0xF0) lo = 0x90;       // no overlongs
-        else if (lead == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+        if (lead == 0xF0)
+            lo = 0x90;  // no overlongs
+        else if (lead == 0xF4)
+            hi = 0x8F;  // nothing above U+10FFFF
     } else {
         return kIllFormed;  // 80..C1, F5..FF never start a character
     }
@@ -108,8 +112,10 @@ std::string ValidUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         const size_t start = i;
         const char32_t c = Decode(s, i);
-        if (c == kIllFormed) PutUtf8(out, kReplacement);
-        else out.append(s.substr(start, i - start));
+        if (c == kIllFormed)
+            PutUtf8(out, kReplacement);
+        else
+            out.append(s.substr(start, i - start));
     }
     return out;
 }

@@ -102,8 +102,8 @@ bool UnregisterClassA(const char* name) {
     return Reg().classes.erase(name) > 0;
 }
 
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                     int x, int y, int cx, int cy, HWND parent, LONG_PTR createParam) {
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int cx,
+                     int cy, HWND parent, LONG_PTR createParam) {
     auto cls = FindClass(className ? className : "");
     if (!cls) return 0;
     if (parent != 0 && !Find(parent)) return 0;
@@ -161,8 +161,10 @@ BOOL DestroyWindow(HWND h) {
     SendMessageA(h, WM_DESTROY, 0, 0);
     // Children go after the parent's WM_DESTROY and before its WM_NCDESTROY.
     for (;;) {
-        auto it = std::find_if(w->children.begin(), w->children.end(),
-                               [](HWND c) { auto cw = Find(c); return cw && !cw->destroying; });
+        auto it = std::find_if(w->children.begin(), w->children.end(), [](HWND c) {
+            auto cw = Find(c);
+            return cw && !cw->destroying;
+        });
         if (it == w->children.end()) break;
         DestroyWindow(*it);
     }
@@ -333,16 +335,13 @@ BOOL SetWindowTextW(HWND h, const std::u16string& text) {
     return SendMessageA(h, WM_SETTEXT, 1, reinterpret_cast<LPARAM>(text.c_str())) ? TRUE : FALSE;
 }
 
-BOOL SetWindowTextA(HWND h, const std::string& utf8) {
-    return SetWindowTextW(h, utf::Utf8ToUtf16(utf8));
-}
+BOOL SetWindowTextA(HWND h, const std::string& utf8) { return SetWindowTextW(h, utf::Utf8ToUtf16(utf8)); }
 
 std::u16string GetWindowTextW(HWND h) {
     const LRESULT n = SendMessageA(h, WM_GETTEXTLENGTH, 0, 0);
     if (n <= 0) return {};
     std::u16string buf(static_cast<size_t>(n) + 1, u'\0');
-    const LRESULT got = SendMessageA(h, WM_GETTEXT, static_cast<WPARAM>(n + 1),
-                                     reinterpret_cast<LPARAM>(buf.data()));
+    const LRESULT got = SendMessageA(h, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(buf.data()));
     buf.resize(static_cast<size_t>(std::max<LRESULT>(0, std::min(got, n))));
     return buf;
 }

@@ -220,8 +220,10 @@ BOOL ShowWindow(HWND h, int cmd) {
             }
             break;
         case SW_RESTORE:
-            if (mdiChild) SendMessageA(w->parent, WM_MDIRESTORE, static_cast<WPARAM>(h), 0);
-            else w->style &= ~WS_MAXIMIZE;
+            if (mdiChild)
+                SendMessageA(w->parent, WM_MDIRESTORE, static_cast<WPARAM>(h), 0);
+            else
+                w->style &= ~WS_MAXIMIZE;
             break;
         default: break;
     }

@@ -102,13 +102,10 @@ struct MDICREATESTRUCTA {
 constexpr WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
-    return static_cast<LPARAM>(static_cast<int32_t>(
-        (static_cast<uint32_t>(static_cast<WORD>(lo))) |
-        (static_cast<uint32_t>(static_cast<WORD>(hi)) << 16)));
+    return static_cast<LPARAM>(static_cast<int32_t>((static_cast<uint32_t>(static_cast<WORD>(lo))) |
+                                                    (static_cast<uint32_t>(static_cast<WORD>(hi)) << 16)));
 }
-constexpr WPARAM MAKEWPARAM(int lo, int hi) {
-    return static_cast<WPARAM>(static_cast<uint32_t>(MAKELPARAM(lo, hi)));
-}
+constexpr WPARAM MAKEWPARAM(int lo, int hi) { return static_cast<WPARAM>(static_cast<uint32_t>(MAKELPARAM(lo, hi))); }
 // Signed coordinates packed into a mouse message's lParam.
 constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(l))); }
 constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(l))); }

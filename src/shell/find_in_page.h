@@ -11,7 +11,7 @@
 #include "shell/gtk/frame_host.h"
 
 class FindInPage {
-public:
+  public:
     explicit FindInPage(gtkui::FrameHost& host);
     ~FindInPage();
     FindInPage(const FindInPage&) = delete;
@@ -29,7 +29,7 @@ public:
     // A page finished loading a new document: the bar searches it again.
     void PageLoaded(const std::shared_ptr<gtkui::WebBrowser>& page);
 
-private:
+  private:
     void Search();
     void Detach();
     void Counted(unsigned matches);

@@ -30,8 +30,7 @@ FrameKey FrameKeyCommand(guint keyval, GdkModifierType state) {
             case GDK_KEY_KP_Insert: return {shift ? C::None : C::ZoomReset};
             default: break;
         }
-        if (!shift && key >= GDK_KEY_1 && key <= GDK_KEY_9)
-            return {C::SelectPage, static_cast<int>(key - GDK_KEY_0)};
+        if (!shift && key >= GDK_KEY_1 && key <= GDK_KEY_9) return {C::SelectPage, static_cast<int>(key - GDK_KEY_0)};
         if (!shift && key >= GDK_KEY_KP_1 && key <= GDK_KEY_KP_9)
             return {C::SelectPage, static_cast<int>(key - GDK_KEY_KP_0)};
         switch (key) {

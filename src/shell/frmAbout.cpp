@@ -25,7 +25,6 @@ GtkWidget* Label(const char* text, const char* font, const char* name = nullptr,
     return l;
 }
 
-
 void Put(GtkWidget* fixed, GtkWidget* w, int left, int top, int width, int height) {
     gtk_widget_set_size_request(w, width / kTwips, height / kTwips);
     gtk_layout_put(GTK_LAYOUT(fixed), w, left / kTwips, top / kTwips);
@@ -123,17 +122,20 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
     g_signal_connect(ok, "clicked", G_CALLBACK(+[](GtkButton*, gpointer) { frmAbout::Unload(); }), nullptr);
     gtk_widget_set_can_default(ok, TRUE);
     gtk_window_set_default(GTK_WINDOW(win), ok);
-    g_signal_connect(win, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer) -> gboolean {
-        if (e->keyval == GDK_KEY_Escape || e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter) {
-            frmAbout::Unload();
-            return TRUE;
-        }
-        return FALSE;
-    }), nullptr);
+    g_signal_connect(
+        win, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer) -> gboolean {
+            if (e->keyval == GDK_KEY_Escape || e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter) {
+                frmAbout::Unload();
+                return TRUE;
+            }
+            return FALSE;
+        }),
+        nullptr);
     g_signal_connect(win, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
-        frmAbout::Unload();
-        return TRUE;
-    }), nullptr);
+                         frmAbout::Unload();
+                         return TRUE;
+                     }),
+                     nullptr);
     gtk_widget_show_all(win);
     gtk_widget_grab_focus(ok);
 }

@@ -70,9 +70,8 @@ void frmMain::BuildMenus() {
             case MenuKind::Separator: host_->AddMenuSeparator(parent); break;
             case MenuKind::Leaf: {
                 const SectionMenuEntry* entry = &e;
-                GtkWidget* item = host_->AddMenuItem(parent, e.caption, [this, entry] {
-                    RunCommand([this, entry] { mSection_Click(*entry); });
-                });
+                GtkWidget* item = host_->AddMenuItem(
+                    parent, e.caption, [this, entry] { RunCommand([this, entry] { mSection_Click(*entry); }); });
                 sectionItems_.push_back({entry, item});
                 break;
             }
@@ -84,9 +83,8 @@ void frmMain::BuildMenus() {
         const char* image;
     };
     static constexpr Button kButtons[] = {
-        {"后退", "tb-back"}, {"前进", "tb-forward"}, {"停止", "tb-stop"}, {"刷新", "tb-refresh"},
-        {"主页", "tb-home"}, {nullptr, nullptr},     {"搜索", "tb-search"}, {"购物", "tb-shop"},
-        {nullptr, nullptr},  {"关于", "tb-about"}};
+        {"后退", "tb-back"}, {"前进", "tb-forward"}, {"停止", "tb-stop"}, {"刷新", "tb-refresh"}, {"主页", "tb-home"},
+        {nullptr, nullptr},  {"搜索", "tb-search"},  {"购物", "tb-shop"}, {nullptr, nullptr},     {"关于", "tb-about"}};
     int index = 0;
     for (const Button& b : kButtons) {
         ++index;
@@ -106,8 +104,7 @@ void frmMain::mSection_Click(const SectionMenuEntry& entry) {
 bool frmMain::RoomForPage() {
     const size_t open = PageHandles().size();
     if (open < pageLimit) return true;
-    SetStatusBar1SimpleText("已打开 " + std::to_string(open) +
-                            " 个网页，已达上限；请先关闭一些网页");
+    SetStatusBar1SimpleText("已打开 " + std::to_string(open) + " 个网页，已达上限；请先关闭一些网页");
     return false;
 }
 
@@ -115,10 +112,18 @@ void frmMain::Toolbar1_ButtonClick(int Index) {
     // A failure of a button's action is swallowed: the click has no effect.
     try {
         switch (Index) {
-            case 1: if (ActiveWeb) ActiveWeb->GoBack(); break;
-            case 2: if (ActiveWeb) ActiveWeb->GoForward(); break;
-            case 3: if (ActiveWeb) ActiveWeb->Stop(); break;
-            case 4: if (ActiveWeb) ActiveWeb->Refresh(); break;
+            case 1:
+                if (ActiveWeb) ActiveWeb->GoBack();
+                break;
+            case 2:
+                if (ActiveWeb) ActiveWeb->GoForward();
+                break;
+            case 3:
+                if (ActiveWeb) ActiveWeb->Stop();
+                break;
+            case 4:
+                if (ActiveWeb) ActiveWeb->Refresh();
+                break;
             case 5:
             case 8:
                 if (RoomForPage()) NewPage(root_);
@@ -209,8 +214,8 @@ void frmMain::RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
-        GtkWidget* dlg = gtk_message_dialog_new(host_->Window(), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                                GTK_BUTTONS_OK, "%s", e.what());
+        GtkWidget* dlg = gtk_message_dialog_new(host_->Window(), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
+                                                "%s", e.what());
         gtk_window_set_title(GTK_WINDOW(dlg), kCaption);
         gtk_dialog_run(GTK_DIALOG(dlg));
         gtk_widget_destroy(dlg);
@@ -297,12 +302,15 @@ void frmMain::FlashStatus(const std::string& text) {
     flashBefore_ = StatusBar1SimpleText();
     flashText_ = text;
     SetStatusBar1SimpleText(text);
-    flashSource_ = g_timeout_add(2000, +[](gpointer d) -> gboolean {
-        auto* self = static_cast<frmMain*>(d);
-        self->flashSource_ = 0;
-        if (self->StatusBar1SimpleText() == self->flashText_) self->SetStatusBar1SimpleText(self->flashBefore_);
-        return G_SOURCE_REMOVE;
-    }, this);
+    flashSource_ = g_timeout_add(
+        2000,
+        +[](gpointer d) -> gboolean {
+            auto* self = static_cast<frmMain*>(d);
+            self->flashSource_ = 0;
+            if (self->StatusBar1SimpleText() == self->flashText_) self->SetStatusBar1SimpleText(self->flashBefore_);
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 bool frmMain::KeyPress(guint keyval, GdkModifierType state) {
@@ -384,8 +392,7 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
         case C::ZoomIn:
         case C::ZoomOut:
         case C::ZoomReset:
-            if (hasPage)
-                ZoomPage(*ActiveWeb, key.command == C::ZoomIn ? 1 : key.command == C::ZoomOut ? -1 : 0);
+            if (hasPage) ZoomPage(*ActiveWeb, key.command == C::ZoomIn ? 1 : key.command == C::ZoomOut ? -1 : 0);
             break;
         case C::None: return false;
     }

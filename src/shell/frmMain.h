@@ -19,7 +19,7 @@
 class frmWebBrowser;
 
 class frmMain {
-public:
+  public:
     static constexpr const char* kCaption = "青禾坊教育社区专用浏览器";
 
     // `root` is the community site's home address (the program passes its
@@ -106,7 +106,7 @@ public:
     const std::vector<std::string>& ClosedPages() const { return closedPages_; }
     static constexpr size_t kClosedPagesKept = 20;
 
-private:
+  private:
     friend class frmWebBrowser;
     void Form_Load();
     void Form_Resize(int innerWidthPx);

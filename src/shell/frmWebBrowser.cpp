@@ -95,8 +95,7 @@ LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             break;
         case WM_SETFOCUS:
             // A page window passes the keyboard on to its page.
-            if (self && self->WebBrowser1 && IsWindow(self->WebBrowser1->hWnd()))
-                SetFocus(self->WebBrowser1->hWnd());
+            if (self && self->WebBrowser1 && IsWindow(self->WebBrowser1->hWnd())) SetFocus(self->WebBrowser1->hWnd());
             return 0;
         case WM_SIZE:
             if (self) {
@@ -149,8 +148,7 @@ void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& p
     const gint64 now = g_get_monotonic_time();
     while (!recentPopups_.empty() && now - recentPopups_.front() > kStormSeconds * G_USEC_PER_SEC)
         recentPopups_.pop_front();
-    if (recentPopups_.size() >= static_cast<size_t>(kStormLimit) ||
-        main_.PageHandles().size() >= main_.pageLimit) {
+    if (recentPopups_.size() >= static_cast<size_t>(kStormLimit) || main_.PageHandles().size() >= main_.pageLimit) {
         Cancel = true;
         RefusedPopup();
         return;
@@ -174,13 +172,16 @@ void frmWebBrowser::RefusedPopup() {
     // quiet for a moment; it stays this page's status.
     ++refusedPopups_;
     if (burstSource_) g_source_remove(burstSource_);
-    burstSource_ = g_timeout_add(kBurstQuietMs, +[](gpointer d) -> gboolean {
-        auto* self = static_cast<frmWebBrowser*>(d);
-        self->burstSource_ = 0;
-        const int n = std::exchange(self->refusedPopups_, 0);
-        self->WebBrowser1_StatusTextChange("已阻止这个网页打开另外 " + std::to_string(n) + " 个新窗口");
-        return G_SOURCE_REMOVE;
-    }, this);
+    burstSource_ = g_timeout_add(
+        kBurstQuietMs,
+        +[](gpointer d) -> gboolean {
+            auto* self = static_cast<frmWebBrowser*>(d);
+            self->burstSource_ = 0;
+            const int n = std::exchange(self->refusedPopups_, 0);
+            self->WebBrowser1_StatusTextChange("已阻止这个网页打开另外 " + std::to_string(n) + " 个新窗口");
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {

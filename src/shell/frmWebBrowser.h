@@ -11,7 +11,7 @@
 class frmMain;
 
 class frmWebBrowser {
-public:
+  public:
     static constexpr const char* kClassName = "QhfWebBrowserForm";
     static constexpr const char* kLoadingCaption = "Loading...";
 

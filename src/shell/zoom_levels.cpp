@@ -40,8 +40,10 @@ int ZoomLevels::PercentFor(const std::string& host) const {
 bool ZoomLevels::Set(const std::string& host, int percent) {
     if (!ValidHost(host) || !ValidPercent(percent)) return false;
     if (PercentFor(host) == percent) return true;
-    if (percent == kDefault) levels_.erase(host);
-    else levels_[host] = percent;
+    if (percent == kDefault)
+        levels_.erase(host);
+    else
+        levels_[host] = percent;
     return Save();
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 class ZoomLevels {
-public:
+  public:
     static constexpr int kDefault = 100;
     static constexpr int kSteps[] = {30, 50, 67, 80, 90, 100, 110, 120, 133, 150, 170, 200, 240, 300};
 
@@ -26,7 +26,7 @@ public:
 
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     void Load();
     bool Save();
 

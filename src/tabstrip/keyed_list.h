@@ -9,7 +9,7 @@
 
 template <class T>
 class KeyedList {
-public:
+  public:
     size_t Count() const { return items_.size(); }
     const T& Item(size_t index) const { return items_.at(index - 1).second; }  // 1-based
     const std::string& Key(size_t index) const { return items_.at(index - 1).first; }
@@ -23,6 +23,6 @@ public:
     bool Contains(const std::string& key) const { return Find(key).has_value(); }
     void Clear() { items_.clear(); }
 
-private:
+  private:
     std::vector<std::pair<std::string, T>> items_;
 };

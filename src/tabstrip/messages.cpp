@@ -7,8 +7,7 @@
 
 using namespace user32;
 
-void xsMDITabs::Before(bool& bHandled, LRESULT& lReturn, HWND&, UINT& uMsg, WPARAM& wParam,
-                       LPARAM& lParam) {
+void xsMDITabs::Before(bool& bHandled, LRESULT& lReturn, HWND&, UINT& uMsg, WPARAM& wParam, LPARAM& lParam) {
     switch (uMsg) {
         case WM_NCCALCSIZE: {
             if (wParam == 0) return;
@@ -98,10 +97,14 @@ void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
 void xsMDITabs::OnSetCursor(LPARAM lParam) {
     if (LOWORD(static_cast<uintptr_t>(lParam)) != 0) return;
     const UINT mouse = HIWORD(static_cast<uintptr_t>(lParam)) & 0x7FFF;
-    if (mouse == WM_MOUSEMOVE) Hover();
-    else if (mouse == WM_LBUTTONDOWN) PressInBand();
-    else if (mouse == WM_LBUTTONUP) ReleaseInBand(1);
-    else if (mouse == WM_RBUTTONUP) ReleaseInBand(2);
+    if (mouse == WM_MOUSEMOVE)
+        Hover();
+    else if (mouse == WM_LBUTTONDOWN)
+        PressInBand();
+    else if (mouse == WM_LBUTTONUP)
+        ReleaseInBand(1);
+    else if (mouse == WM_RBUTTONUP)
+        ReleaseInBand(2);
 }
 
 void xsMDITabs::TakeCapture() { SetCapture(m_hWndClient); }
@@ -263,8 +266,10 @@ void xsMDITabs::OnCaptureChanged(HWND newOwner) {
 
 void xsMDITabs::m_oTimer_Timer() {
     // Each step repaints once (the scroll itself repaints).
-    if (CanScrollLeft() && m_lHotButton == kScrollLeftButton) ScrollLeft();
-    else if (CanScrollRight() && m_lHotButton == kScrollRightButton) ScrollRight();
+    if (CanScrollLeft() && m_lHotButton == kScrollLeftButton)
+        ScrollLeft();
+    else if (CanScrollRight() && m_lHotButton == kScrollRightButton)
+        ScrollRight();
 }
 
 bool xsMDITabs::ScrollRepeating() const { return m_oTimer && m_oTimer->Enabled(); }

@@ -24,9 +24,9 @@ struct WindowDC {
 }  // namespace
 
 StripColors xsMDITabs::Colors() const {
-    return StripColors{m_lColorBack,       m_lColorActiveTab,  m_lColorActiveText,  m_lColorInactiveText,
-                       m_lColorLight,      m_lColorFrameOuter, m_lColorFrameInner,  m_lColorFrameMiddle,
-                       m_lColorGlyph,      m_lColorButtonLight, m_lColorButtonDark, m_lColorSeparator};
+    return StripColors{m_lColorBack,  m_lColorActiveTab,   m_lColorActiveText, m_lColorInactiveText,
+                       m_lColorLight, m_lColorFrameOuter,  m_lColorFrameInner, m_lColorFrameMiddle,
+                       m_lColorGlyph, m_lColorButtonLight, m_lColorButtonDark, m_lColorSeparator};
 }
 
 StripState xsMDITabs::State() const { return StateOf(m_hWndClient); }
@@ -48,8 +48,8 @@ StripState xsMDITabs::StateOf(HWND hWnd) const {
     s.bandHeight = m_lStripHeight;
     if (m_colTabs.Count() > 0 && m_hWndClient) {
         BOOL maximized = FALSE;
-        s.active = static_cast<HWND>(
-            SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+        s.active =
+            static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
     }
     s.tabs.resize(m_colTabs.Count());
     s.laidOut = std::min(s.tabs.size(), m_aTabRect.size());
@@ -140,9 +140,10 @@ void xsMDITabs::LayOutTabs(StripState& s, const painters::StyleLook& look) {
 // Once per activation: ColorChanged, and the active tab scrolled into view.
 void xsMDITabs::ScrollActiveIntoView(StripState& s, const painters::StyleLook& look) {
     if (s.active == m_hWndLastActive || s.activeIndex == 0) return;
-    int32_t& slot = look.ColorChangedSlot() == painters::ColorSlot::Back
-                        ? m_lColorBack
-                        : m_aTabColors.at(static_cast<size_t>(m_colTabColor.Item(static_cast<size_t>(s.activeIndex)) - 1));
+    int32_t& slot =
+        look.ColorChangedSlot() == painters::ColorSlot::Back
+            ? m_lColorBack
+            : m_aTabColors.at(static_cast<size_t>(m_colTabColor.Item(static_cast<size_t>(s.activeIndex)) - 1));
     RaiseColorChanged(slot);
     m_hWndLastActive = s.active;
     m_lScrollX = strip_layout::ScrollIntoView(m_aTabRect, s.activeIndex, m_lScrollX, s.windowWidth);

@@ -76,8 +76,7 @@ StripHit HitTest(std::span<const RECT> tabs, const StripButtons& buttons, int32_
     if (Inside(buttons.close, x, y)) return {StripZone::Close, 0};
     if (Inside(buttons.scrollRight, x, y))
         return {CanScrollRight(tabs, scrollX, buttons.scrollLeft) ? StripZone::ScrollRight : StripZone::None, 0};
-    if (Inside(buttons.scrollLeft, x, y))
-        return {CanScrollLeft(scrollX) ? StripZone::ScrollLeft : StripZone::None, 0};
+    if (Inside(buttons.scrollLeft, x, y)) return {CanScrollLeft(scrollX) ? StripZone::ScrollLeft : StripZone::None, 0};
     x += scrollX;
     for (size_t i = 0; i < tabs.size(); ++i)
         if (Inside(tabs[i], x, y)) return {StripZone::Tab, static_cast<int32_t>(i + 1)};

@@ -25,8 +25,8 @@ enum StripButton : int32_t {
 // The colour slots a style fills in (plain RGB values or system-colour
 // references, as the colour utilities take them).
 struct StripColors {
-    int32_t back = 0, activeTab = 0, activeText = 0, inactiveText = 0, light = 0, frameOuter = 0,
-            frameInner = 0, frameMiddle = 0, glyph = 0, buttonLight = 0, buttonDark = 0, separator = 0;
+    int32_t back = 0, activeTab = 0, activeText = 0, inactiveText = 0, light = 0, frameOuter = 0, frameInner = 0,
+            frameMiddle = 0, glyph = 0, buttonLight = 0, buttonDark = 0, separator = 0;
     bool operator==(const StripColors&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #include "tabstrip/xsMDITabs.h"
 
-#include "platform/gdi/gdi32.h"
 #include "platform/accessible.h"
+#include "platform/gdi/gdi32.h"
 #include "platform/user32.h"
 
 using namespace user32;
@@ -27,7 +27,7 @@ std::shared_ptr<oleaut::Picture> MakeDefaultGlyph() {
     for (int y = 0; y < h; ++y)
         for (int x = 2; x < 13; ++x) px[y * w + x] = 0xFFFFFF;
     for (int x = 2; x < 13; ++x) {
-        px[0 * w + x] = 0xE8E8E8;       // light top
+        px[0 * w + x] = 0xE8E8E8;        // light top
         px[(h - 1) * w + x] = 0x606060;  // dark bottom
     }
     for (int y = 0; y < h; ++y) {
@@ -154,8 +154,8 @@ void xsMDITabs::Attach() {
     auto self = shared_from_this();
     m_oClientSubclass->Subclass(m_hWndClient, self, true, true);
     m_oClientSubclass->AddBeforeMsgs({WM_NCCALCSIZE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED});
-    m_oClientSubclass->AddAfterMsgs({WM_MDIACTIVATE, WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN,
-                                     WM_LBUTTONUP, WM_RBUTTONUP, WM_SYSCOLORCHANGE, WM_CAPTURECHANGED});
+    m_oClientSubclass->AddAfterMsgs({WM_MDIACTIVATE, WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
+                                     WM_RBUTTONUP, WM_SYSCOLORCHANGE, WM_CAPTURECHANGED});
     m_oFrameSubclass->Subclass(GetParent(m_hWndClient), self, true, true);
     m_oFrameSubclass->AddAfterMsgs({WM_NCPAINT, WM_NCUAHDRAWCAPTION, WM_GETICON});
     m_oFrameSubclass->AddBeforeMsgs({WM_ACTIVATE});
@@ -178,8 +178,7 @@ void xsMDITabs::Terminate() {
         m_oTimer->Timer = nullptr;
     }
     m_oTimer.reset();
-    if (IsWindow(client))
-        SetWindowLongA(client, GWL_EXSTYLE, GetWindowLongA(client, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    if (IsWindow(client)) SetWindowLongA(client, GWL_EXSTYLE, GetWindowLongA(client, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
 }
 
 void xsMDITabs::SetStyleColors() {

@@ -26,7 +26,7 @@
 #include "winsvc/ISubclassingSink.h"
 
 class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<xsMDITabs> {
-public:
+  public:
     static std::shared_ptr<xsMDITabs> Create(host::ControlHost host);
     ~xsMDITabs() override;
     xsMDITabs(const xsMDITabs&) = delete;
@@ -102,12 +102,11 @@ public:
 
     // ISubclassingSink
     void After(LRESULT& lReturn, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void Before(bool& bHandled, LRESULT& lReturn, HWND& hWnd, UINT& uMsg, WPARAM& wParam,
-                LPARAM& lParam) override;
+    void Before(bool& bHandled, LRESULT& lReturn, HWND& hWnd, UINT& uMsg, WPARAM& wParam, LPARAM& lParam) override;
 
     const host::ControlHost& Host() const { return host_; }
 
-private:
+  private:
     explicit xsMDITabs(host::ControlHost host);
     void Attach();
     void m_oTimer_Timer();

@@ -17,8 +17,7 @@ struct CEasySubclass_v1::Stub {
     std::vector<UINT> before;
     std::vector<UINT> after;
 
-    static LRESULT Dispatch(std::shared_ptr<Stub> stub, HWND hWnd, UINT uMsg, WPARAM wParam,
-                            LPARAM lParam);
+    static LRESULT Dispatch(std::shared_ptr<Stub> stub, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 };
 
 namespace {
@@ -51,17 +50,15 @@ bool AddTo(std::vector<UINT>& list, std::span<const UINT> uMsgs) {
 }
 }  // namespace
 
-LRESULT CEasySubclass_v1::Stub::Dispatch(std::shared_ptr<Stub> stub, HWND hWnd, UINT uMsg,
-                                         WPARAM wParam, LPARAM lParam) {
+LRESULT CEasySubclass_v1::Stub::Dispatch(std::shared_ptr<Stub> stub, HWND hWnd, UINT uMsg, WPARAM wParam,
+                                         LPARAM lParam) {
     // The stub frees itself when the window really goes, whatever number a
     // sink may have put in uMsg meanwhile.
     const bool finalMessage = uMsg == WM_NCDESTROY;
     bool handled = false;
     LRESULT result = 0;
     if (Listed(stub->before, uMsg))
-        CallSink(stub->sink, [&](ISubclassingSink& s) {
-            s.Before(handled, result, hWnd, uMsg, wParam, lParam);
-        });
+        CallSink(stub->sink, [&](ISubclassingSink& s) { s.Before(handled, result, hWnd, uMsg, wParam, lParam); });
     if (!handled) {
         result = user32::CallWindowProcA(stub->prev, hWnd, uMsg, wParam, lParam);
         if (Listed(stub->after, uMsg))
@@ -90,9 +87,8 @@ CEasySubclass_v1::~CEasySubclass_v1() {
 WNDPROC CEasySubclass_v1::ThunkAddress() {
     if (!m_pStub) {
         auto stub = std::make_shared<Stub>();
-        stub->self = user32::MakeWndProc([stub](HWND h, UINT m, WPARAM w, LPARAM l) {
-            return Stub::Dispatch(stub, h, m, w, l);
-        });
+        stub->self = user32::MakeWndProc(
+            [stub](HWND h, UINT m, WPARAM w, LPARAM l) { return Stub::Dispatch(stub, h, m, w, l); });
         m_pStub = std::move(stub);
     }
     return m_pStub->self;
@@ -116,8 +112,8 @@ bool CEasySubclass_v1::AddAfterMsgs(std::span<const UINT> uMsgs) {
     return allNew;
 }
 
-bool CEasySubclass_v1::Subclass(HWND hWnd, const std::shared_ptr<ISubclassingSink>& Sink,
-                                bool WeakReference, bool DontFree) {
+bool CEasySubclass_v1::Subclass(HWND hWnd, const std::shared_ptr<ISubclassingSink>& Sink, bool WeakReference,
+                                bool DontFree) {
     if (m_hWnd != 0) return false;
     // A stub installed on nothing would report success for a subclass that
     // never sees a message.

@@ -14,7 +14,7 @@
 #include "winsvc/ISubclassingSink.h"
 
 class CEasySubclass_v1 {
-public:
+  public:
     CEasySubclass_v1() = default;
     // Takes the subclass out, as UnSubclass does.
     ~CEasySubclass_v1();
@@ -33,16 +33,19 @@ public:
     // Each returns true if every number was new; numbers already listed are
     // not stored again. The lists survive UnSubclass.
     bool AddBeforeMsgs(std::span<const UINT> uMsgs);
-    bool AddBeforeMsgs(std::initializer_list<UINT> uMsgs) { return AddBeforeMsgs(std::span(uMsgs.begin(), uMsgs.size())); }
+    bool AddBeforeMsgs(std::initializer_list<UINT> uMsgs) {
+        return AddBeforeMsgs(std::span(uMsgs.begin(), uMsgs.size()));
+    }
     bool AddAfterMsgs(std::span<const UINT> uMsgs);
-    bool AddAfterMsgs(std::initializer_list<UINT> uMsgs) { return AddAfterMsgs(std::span(uMsgs.begin(), uMsgs.size())); }
+    bool AddAfterMsgs(std::initializer_list<UINT> uMsgs) {
+        return AddAfterMsgs(std::span(uMsgs.begin(), uMsgs.size()));
+    }
 
     // False if a window is already subclassed or hWnd is not a window. With
     // WeakReference the sink is only called while someone else keeps it alive;
     // otherwise this object keeps it. DontFree keeps the stub alive when
     // UnSubclass takes it out, as a procedure that only passes messages on.
-    bool Subclass(HWND hWnd, const std::shared_ptr<ISubclassingSink>& Sink, bool WeakReference,
-                  bool DontFree);
+    bool Subclass(HWND hWnd, const std::shared_ptr<ISubclassingSink>& Sink, bool WeakReference, bool DontFree);
     // False if no window was subclassed. Safe from inside a sink call and
     // after the window has been destroyed.
     bool UnSubclass();
@@ -51,7 +54,7 @@ public:
 
     struct Stub;
 
-private:
+  private:
     void RebuildStub();
 
     HWND m_hWnd = 0;

@@ -26,8 +26,7 @@ constexpr int32_t kTimerFailure = static_cast<int32_t>(0x800406CC);
         text = e.what();
     } catch (...) {
     }
-    throw ComponentError(kTimerFailure, source,
-                         ComponentError::Wrap("CTimer component failure!", number, text, line));
+    throw ComponentError(kTimerFailure, source, ComponentError::Wrap("CTimer component failure!", number, text, line));
 }
 }  // namespace
 
@@ -76,8 +75,8 @@ void CTimer::Enabled(bool bValue) {
             line = 106;
             // A failing SetTimer (0) leaves the timer marked running under the
             // key "0"; it never ticks.
-            m_lTimerID = static_cast<int32_t>(modSystem::Platform().SetTimer(
-                0, 0, static_cast<UINT>(m_lInterval), &modSystem::TimerProc));
+            m_lTimerID = static_cast<int32_t>(
+                modSystem::Platform().SetTimer(0, 0, static_cast<UINT>(m_lInterval), &modSystem::TimerProc));
             line = 108;
             modSystem::AddTimer(shared_from_this(), m_lTimerID);
         } else {

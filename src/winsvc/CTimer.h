@@ -11,7 +11,7 @@
 #include <memory>
 
 class CTimer : public std::enable_shared_from_this<CTimer> {
-public:
+  public:
     // Interval 1000, disabled.
     static std::shared_ptr<CTimer> Create();
     ~CTimer();
@@ -33,7 +33,7 @@ public:
     // The Timer event: the owner's handler, may be empty.
     std::function<void()> Timer;
 
-private:
+  private:
     CTimer();
 
     int32_t m_lTimerID = 0;  // kept after disabling

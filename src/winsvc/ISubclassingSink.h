@@ -4,7 +4,7 @@
 #include "platform/wintypes.h"
 
 class ISubclassingSink {
-public:
+  public:
     virtual ~ISubclassingSink() = default;
 
     // After the previous window procedure, for messages of the after-list.
@@ -16,6 +16,5 @@ public:
     // bHandled enters false and lReturn 0. Setting bHandled makes lReturn the
     // result and skips both the previous procedure and After; otherwise the
     // previous procedure gets the message as the sink leaves it.
-    virtual void Before(bool& bHandled, LRESULT& lReturn, HWND& hWnd, UINT& uMsg, WPARAM& wParam,
-                        LPARAM& lParam) = 0;
+    virtual void Before(bool& bHandled, LRESULT& lReturn, HWND& hWnd, UINT& uMsg, WPARAM& wParam, LPARAM& lParam) = 0;
 };

@@ -25,14 +25,13 @@ TEST_P(RasterOps, CombineSourceAndDestination) {
     EXPECT_EQ(dst.At(3, 3), c.dst);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blit, RasterOps,
-    ::testing::Values(RopCase{"copy", gdi32::SRCCOPY, 0x123456, 0xABCDEF, 0x123456},
-                      RopCase{"and", gdi32::SRCAND, 0x0F0FF0, 0xFF00FF, 0x0F00F0},
-                      RopCase{"paint", gdi32::SRCPAINT, 0x0F0000, 0x0000F0, 0x0F00F0},
-                      RopCase{"dest_and_not_source", 0x00220326, 0x00FF00, 0xFFFFFF, 0xFF00FF},
-                      RopCase{"invert_source", gdi32::SRCINVERT, 0xFFFFFF, 0x00FF00, 0xFF00FF}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Blit, RasterOps,
+                         ::testing::Values(RopCase{"copy", gdi32::SRCCOPY, 0x123456, 0xABCDEF, 0x123456},
+                                           RopCase{"and", gdi32::SRCAND, 0x0F0FF0, 0xFF00FF, 0x0F00F0},
+                                           RopCase{"paint", gdi32::SRCPAINT, 0x0F0000, 0x0000F0, 0x0F00F0},
+                                           RopCase{"dest_and_not_source", 0x00220326, 0x00FF00, 0xFFFFFF, 0xFF00FF},
+                                           RopCase{"invert_source", gdi32::SRCINVERT, 0xFFFFFF, 0x00FF00, 0xFF00FF}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Blit, ColorToMonochromeMarksTheSourceBackgroundColorWhite) {
     MemoryCanvas src(3, 1, RGB(1, 2, 3));
@@ -77,12 +76,14 @@ TEST(StretchDIBits, BottomUpRowsLandUpsideDownOneToOne) {
     gdi32::BITMAPINFO bmi;
     bmi.bmiHeader.biWidth = 2;
     bmi.bmiHeader.biHeight = 2;
-    EXPECT_EQ(gdi32::StretchDIBits(dst.dc, 1, 1, 2, 2, 0, 0, 2, 2, bits, &bmi, gdi32::DIB_RGB_COLORS, gdi32::SRCCOPY), 2);
+    EXPECT_EQ(gdi32::StretchDIBits(dst.dc, 1, 1, 2, 2, 0, 0, 2, 2, bits, &bmi, gdi32::DIB_RGB_COLORS, gdi32::SRCCOPY),
+              2);
     EXPECT_EQ(dst.At(1, 1), RGB(0, 0, 255));  // top row: the last memory row
     EXPECT_EQ(dst.At(2, 2), RGB(255, 0, 0));
     EXPECT_EQ(dst.At(0, 0), RGB(9, 9, 9));
     bmi.bmiHeader.biBitCount = 24;
-    EXPECT_EQ(gdi32::StretchDIBits(dst.dc, 0, 0, 2, 2, 0, 0, 2, 2, bits, &bmi, gdi32::DIB_RGB_COLORS, gdi32::SRCCOPY), 0);
+    EXPECT_EQ(gdi32::StretchDIBits(dst.dc, 0, 0, 2, 2, 0, 0, 2, 2, bits, &bmi, gdi32::DIB_RGB_COLORS, gdi32::SRCCOPY),
+              0);
 }
 
 }  // namespace

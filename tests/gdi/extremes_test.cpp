@@ -182,7 +182,8 @@ TEST(Extremes, TextCenteredInTheWholeRangeDrawsAsInASmallRectangleAroundTheSameP
     RECT end{INT_MAX - 10, 0, INT_MAX, 20};
     gdi32::DrawTextW(far.dc, u"WWWW", -1, &end, gdi32::DT_RIGHT | gdi32::DT_NOCLIP);
     EXPECT_TRUE(far.Except(kPaper).empty());
-    for (MemoryCanvas* c : {&whole, &small, &far}) gdi32::SelectObject(c->dc, gdi32::GetStockObject(gdi32::SYSTEM_FONT));
+    for (MemoryCanvas* c : {&whole, &small, &far})
+        gdi32::SelectObject(c->dc, gdi32::GetStockObject(gdi32::SYSTEM_FONT));
     gdi32::DeleteObject(f);
 }
 
@@ -206,8 +207,8 @@ TEST(Extremes, APictureStretchedAcrossTheWholeRangeDrawsItsVisiblePartAtOnce) {
     EXPECT_EQ(stretched.Where(RGB(255, 0, 0)).size(), 256u);
     // One column stretched from x = 5 to past the end of the range: every
     // row filled from 5 to the canvas's edge.
-    EXPECT_EQ(gdi32::StretchDIBits(column.dc, 5, 0, INT_MAX, 16, 0, 0, 1, 16, bits.data(), &bmi,
-                                   gdi32::DIB_RGB_COLORS, gdi32::SRCCOPY),
+    EXPECT_EQ(gdi32::StretchDIBits(column.dc, 5, 0, INT_MAX, 16, 0, 0, 1, 16, bits.data(), &bmi, gdi32::DIB_RGB_COLORS,
+                                   gdi32::SRCCOPY),
               16);
     PixelSet right;
     for (int y = 0; y < 16; ++y)

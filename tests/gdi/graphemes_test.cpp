@@ -1,11 +1,11 @@
 // Where captions are cut: between user-perceived characters, never inside a
 // surrogate pair, whatever the text holds.
+#include "platform/gdi/graphemes.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/gdi/graphemes.h"
 
 using namespace std::string_literals;
 using gdi::GraphemePrefix;

@@ -9,7 +9,9 @@ using testgdi::MemoryCanvas;
 
 namespace {
 
-std::vector<uint32_t> Solid(int w, int h, uint32_t argb) { return std::vector<uint32_t>(static_cast<size_t>(w) * h, argb); }
+std::vector<uint32_t> Solid(int w, int h, uint32_t argb) {
+    return std::vector<uint32_t>(static_cast<size_t>(w) * h, argb);
+}
 
 TEST(Icons, CopyImageAveragesDownToSixteenAndIgnoresTransparentColor) {
     // 32 × 32: left half opaque red, right half fully transparent green.
@@ -24,9 +26,9 @@ TEST(Icons, CopyImageAveragesDownToSixteenAndIgnoresTransparentColor) {
     ASSERT_TRUE(gdi32::GetIconPixels(small, &w, &h, &out));
     EXPECT_EQ(w, 16);
     EXPECT_EQ(h, 16);
-    EXPECT_EQ(out[0], 0xFFBF0040u);       // three red, one blue
+    EXPECT_EQ(out[0], 0xFFBF0040u);  // three red, one blue
     EXPECT_EQ(out[1], 0xFFFF0000u);
-    EXPECT_EQ(out[8] >> 24, 0u);          // transparent stays transparent
+    EXPECT_EQ(out[8] >> 24, 0u);  // transparent stays transparent
     EXPECT_TRUE(gdi32::DestroyIcon(small));
     EXPECT_TRUE(gdi32::DestroyIcon(big));
     EXPECT_FALSE(gdi32::DestroyIcon(big));
@@ -44,7 +46,8 @@ TEST(Icons, DrawStateBlendsByAlphaOrDrawsTheSilhouette) {
     EXPECT_EQ(c.At(1, 0), RGB(128, 0, 127));
     EXPECT_EQ(c.At(2, 0), RGB(0, 0, 255));
     HBRUSH shadow = gdi32::CreateSolidBrush(RGB(50, 50, 50));
-    gdi32::DrawStateA(c.dc, shadow, nullptr, static_cast<LPARAM>(icon), 0, 0, 1, 0, 0, gdi32::DST_ICON | gdi32::DSS_MONO);
+    gdi32::DrawStateA(c.dc, shadow, nullptr, static_cast<LPARAM>(icon), 0, 0, 1, 0, 0,
+                      gdi32::DST_ICON | gdi32::DSS_MONO);
     EXPECT_EQ(c.At(0, 1), RGB(50, 50, 50));
     EXPECT_EQ(c.At(1, 1), RGB(50, 50, 50));  // alpha 128 counts as part of the shape
     EXPECT_FALSE(gdi32::DrawStateA(c.dc, 0, nullptr, static_cast<LPARAM>(icon), 0, 0, 0, 0, 0, gdi32::DST_COMPLEX));
@@ -73,15 +76,15 @@ TEST_P(TranslateColor, FormsThatTranslateAndFormsThatFail) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ole, TranslateColor,
-    ::testing::Values(ColorCase{"rgb_unchanged", 0x00123456, true, 0x00123456},
-                      ColorCase{"button_face", static_cast<int32_t>(0x8000000F), true, user32::GetSysColor(COLOR_BTNFACE)},
-                      ColorCase{"button_shadow", static_cast<int32_t>(0x80000010), true, user32::GetSysColor(COLOR_BTNSHADOW)},
-                      ColorCase{"no_such_system_color", static_cast<int32_t>(0x800000FF), false, 0},
-                      ColorCase{"palette_index_of_default_palette", 0x0100000D, true, RGB(255, 0, 0)},
-                      ColorCase{"palette_index_out_of_range", 0x01000100, false, 0},
-                      ColorCase{"palette_rgb", 0x02010203, true, 0x00010203},
-                      ColorCase{"minus_one", -1, false, 0},
-                      ColorCase{"other_top_byte", 0x40000000, false, 0}),
+    ::testing::Values(
+        ColorCase{"rgb_unchanged", 0x00123456, true, 0x00123456},
+        ColorCase{"button_face", static_cast<int32_t>(0x8000000F), true, user32::GetSysColor(COLOR_BTNFACE)},
+        ColorCase{"button_shadow", static_cast<int32_t>(0x80000010), true, user32::GetSysColor(COLOR_BTNSHADOW)},
+        ColorCase{"no_such_system_color", static_cast<int32_t>(0x800000FF), false, 0},
+        ColorCase{"palette_index_of_default_palette", 0x0100000D, true, RGB(255, 0, 0)},
+        ColorCase{"palette_index_out_of_range", 0x01000100, false, 0},
+        ColorCase{"palette_rgb", 0x02010203, true, 0x00010203}, ColorCase{"minus_one", -1, false, 0},
+        ColorCase{"other_top_byte", 0x40000000, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pictures, AnOwningIconPictureDestroysItsIconWhenReleased) {

@@ -34,18 +34,19 @@ TEST_P(LineRule, CoversExactlyThePixelsOfTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineRule,
-    ::testing::Values(
-        LineCase{"horizontal_end_excluded", {0, 0}, {10, 0},
-                 {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
-        LineCase{"leftward", {4, 3}, {1, 3}, {{4, 3}, {3, 3}, {2, 3}}},
-        LineCase{"vertical_up", {2, 5}, {2, 1}, {{2, 5}, {2, 4}, {2, 3}, {2, 2}}},
-        LineCase{"diagonal_down_right", {1, 1}, {5, 5}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-        LineCase{"diagonal_up_right", {0, 4}, {4, 0}, {{0, 4}, {1, 3}, {2, 2}, {3, 1}}},
-        // Slope 1/2: halves round back toward the start.
-        LineCase{"shallow", {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-        LineCase{"shallow_reversed", {4, 2}, {0, 0}, {{4, 2}, {3, 2}, {2, 1}, {1, 1}}},
-        LineCase{"steep", {3, 0}, {2, 3}, {{3, 0}, {3, 1}, {2, 2}}},
-        LineCase{"single_point_draws_nothing", {3, 3}, {3, 3}, {}}),
+    ::testing::Values(LineCase{"horizontal_end_excluded",
+                               {0, 0},
+                               {10, 0},
+                               {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
+                      LineCase{"leftward", {4, 3}, {1, 3}, {{4, 3}, {3, 3}, {2, 3}}},
+                      LineCase{"vertical_up", {2, 5}, {2, 1}, {{2, 5}, {2, 4}, {2, 3}, {2, 2}}},
+                      LineCase{"diagonal_down_right", {1, 1}, {5, 5}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+                      LineCase{"diagonal_up_right", {0, 4}, {4, 0}, {{0, 4}, {1, 3}, {2, 2}, {3, 1}}},
+                      // Slope 1/2: halves round back toward the start.
+                      LineCase{"shallow", {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+                      LineCase{"shallow_reversed", {4, 2}, {0, 0}, {{4, 2}, {3, 2}, {2, 1}, {1, 1}}},
+                      LineCase{"steep", {3, 0}, {2, 3}, {{3, 0}, {3, 1}, {2, 2}}},
+                      LineCase{"single_point_draws_nothing", {3, 3}, {3, 3}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lines, ChainedLinesMeetWithoutGapOrOverlapAtTheCorner) {

@@ -11,7 +11,7 @@ namespace testgdi {
 using PixelSet = std::set<std::pair<int, int>>;
 
 class MemoryCanvas {
-public:
+  public:
     MemoryCanvas(int w, int h, COLORREF background = RGB(255, 255, 255), bool mono = false) : w_(w), h_(h) {
         dc = gdi32::CreateCompatibleDC(0);
         bitmap = mono ? gdi32::CreateBitmap(w, h, 1, 1, nullptr) : gdi32::CreateCompatibleBitmap(display_, w, h);
@@ -51,7 +51,7 @@ public:
     HDC dc = 0;
     HBITMAP bitmap = 0;
 
-private:
+  private:
     HDC display_ = gdi32::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     int w_, h_;
     HGDIOBJ old_ = 0;

@@ -103,7 +103,7 @@ TEST(Objects, ThousandsOfDrawingStepsLeaveTheLiveCountsWhereTheyStarted) {
 }
 
 class WindowContexts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         user32::SetBackend(&backend);
         hwnd = user32::CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_VISIBLE, 0, 0, 40, 30, 0);
@@ -152,8 +152,7 @@ struct ChangeCase {
     std::vector<RECT> told;  // in the order drawn
 };
 
-class WindowContextChanges : public WindowContexts,
-                             public ::testing::WithParamInterface<ChangeCase> {};
+class WindowContextChanges : public WindowContexts, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(WindowContextChanges, ReleaseTellsOnlyTheChangedPixels) {
     const ChangeCase& c = GetParam();
@@ -176,84 +175,83 @@ void Fill(HDC dc, RECT r) {
 
 INSTANTIATE_TEST_SUITE_P(
     Objects, WindowContextChanges,
-    ::testing::Values(
-        ChangeCase{"Nothing", false, [](HDC) {}, {}},
-        ChangeCase{"ManyPixelsBecomeOneBox",
-                   false,
-                   [](HDC dc) {
-                       for (int i = 0; i < 9; ++i) gdi32::SetPixel(dc, 3 * i, i, 0);
-                   },
-                   {{0, 0, 25, 9}}},
-        ChangeCase{"FillInsideAnother",
-                   false,
-                   [](HDC dc) {
-                       Fill(dc, {1, 1, 30, 20});
-                       Fill(dc, {4, 4, 9, 9});
-                   },
-                   {{1, 1, 30, 20}}},
-        ChangeCase{"LinesSideBySideJoin",
-                   false,
-                   [](HDC dc) {
-                       for (int x : {0, 1, 2, 39}) {
-                           gdi32::MoveToEx(dc, x, 0, nullptr);
-                           gdi32::LineTo(dc, x, 29);
-                       }
-                   },
-                   {{0, 0, 3, 30}, {39, 0, 40, 30}}},
-        ChangeCase{"OnlyRead", false, [](HDC dc) { gdi32::GetPixel(dc, 3, 3); }, {}},
-        ChangeCase{"Pixel", false, [](HDC dc) { gdi32::SetPixel(dc, 5, 6, 0); }, {{5, 6, 6, 7}}},
-        ChangeCase{
-            "PixelInTheClient", true, [](HDC dc) { gdi32::SetPixel(dc, 5, 6, 0); }, {{7, 8, 8, 9}}},
-        ChangeCase{"FillBand",
-                   false,
-                   [](HDC dc) {
-                       Fill(dc, {0, 0, 40, 5});
-                   },
-                   {{0, 0, 40, 5}}},
-        ChangeCase{"FillCutByTheWindow",
-                   false,
-                   [](HDC dc) {
-                       Fill(dc, {30, 20, 90, 90});
-                   },
-                   {{30, 20, 40, 30}}},
-        ChangeCase{"FillCutByTheClient",
-                   true,
-                   [](HDC dc) {
-                       Fill(dc, {-9, -9, 4, 4});
-                   },
-                   {{2, 2, 6, 6}}},
-        ChangeCase{"FillOutside",
-                   false,
-                   [](HDC dc) {
-                       Fill(dc, {50, 50, 60, 60});
-                   },
-                   {}},
-        ChangeCase{"TwoFillsJoin",
-                   false,
-                   [](HDC dc) {
-                       Fill(dc, {1, 1, 3, 3});
-                       Fill(dc, {10, 20, 12, 21});
-                   },
-                   {{1, 1, 3, 3}, {10, 20, 12, 21}}},
-        ChangeCase{"Line",
-                   false,
-                   [](HDC dc) {
-                       gdi32::MoveToEx(dc, 20, 4, nullptr);
-                       gdi32::LineTo(dc, 8, 9);
-                   },
-                   {{8, 4, 21, 10}}},
-        ChangeCase{"Copy",
-                   false,
-                   [](HDC dc) {
-                       HDC mem = gdi32::CreateCompatibleDC(dc);
-                       HBITMAP bm = gdi32::CreateCompatibleBitmap(dc, 6, 4);
-                       HGDIOBJ old = gdi32::SelectObject(mem, bm);
-                       gdi32::BitBlt(dc, 11, 12, 6, 4, mem, 0, 0, gdi32::SRCCOPY);
-                       gdi32::SelectObject(mem, old);
-                       gdi32::DeleteObject(bm);
-                       gdi32::DeleteDC(mem);
-                   },
-                   {{11, 12, 17, 16}}}),
+    ::testing::Values(ChangeCase{"Nothing", false, [](HDC) {}, {}},
+                      ChangeCase{"ManyPixelsBecomeOneBox",
+                                 false,
+                                 [](HDC dc) {
+                                     for (int i = 0; i < 9; ++i) gdi32::SetPixel(dc, 3 * i, i, 0);
+                                 },
+                                 {{0, 0, 25, 9}}},
+                      ChangeCase{"FillInsideAnother",
+                                 false,
+                                 [](HDC dc) {
+                                     Fill(dc, {1, 1, 30, 20});
+                                     Fill(dc, {4, 4, 9, 9});
+                                 },
+                                 {{1, 1, 30, 20}}},
+                      ChangeCase{"LinesSideBySideJoin",
+                                 false,
+                                 [](HDC dc) {
+                                     for (int x : {0, 1, 2, 39}) {
+                                         gdi32::MoveToEx(dc, x, 0, nullptr);
+                                         gdi32::LineTo(dc, x, 29);
+                                     }
+                                 },
+                                 {{0, 0, 3, 30}, {39, 0, 40, 30}}},
+                      ChangeCase{"OnlyRead", false, [](HDC dc) { gdi32::GetPixel(dc, 3, 3); }, {}},
+                      ChangeCase{"Pixel", false, [](HDC dc) { gdi32::SetPixel(dc, 5, 6, 0); }, {{5, 6, 6, 7}}},
+                      ChangeCase{
+                          "PixelInTheClient", true, [](HDC dc) { gdi32::SetPixel(dc, 5, 6, 0); }, {{7, 8, 8, 9}}},
+                      ChangeCase{"FillBand",
+                                 false,
+                                 [](HDC dc) {
+                                     Fill(dc, {0, 0, 40, 5});
+                                 },
+                                 {{0, 0, 40, 5}}},
+                      ChangeCase{"FillCutByTheWindow",
+                                 false,
+                                 [](HDC dc) {
+                                     Fill(dc, {30, 20, 90, 90});
+                                 },
+                                 {{30, 20, 40, 30}}},
+                      ChangeCase{"FillCutByTheClient",
+                                 true,
+                                 [](HDC dc) {
+                                     Fill(dc, {-9, -9, 4, 4});
+                                 },
+                                 {{2, 2, 6, 6}}},
+                      ChangeCase{"FillOutside",
+                                 false,
+                                 [](HDC dc) {
+                                     Fill(dc, {50, 50, 60, 60});
+                                 },
+                                 {}},
+                      ChangeCase{"TwoFillsJoin",
+                                 false,
+                                 [](HDC dc) {
+                                     Fill(dc, {1, 1, 3, 3});
+                                     Fill(dc, {10, 20, 12, 21});
+                                 },
+                                 {{1, 1, 3, 3}, {10, 20, 12, 21}}},
+                      ChangeCase{"Line",
+                                 false,
+                                 [](HDC dc) {
+                                     gdi32::MoveToEx(dc, 20, 4, nullptr);
+                                     gdi32::LineTo(dc, 8, 9);
+                                 },
+                                 {{8, 4, 21, 10}}},
+                      ChangeCase{"Copy",
+                                 false,
+                                 [](HDC dc) {
+                                     HDC mem = gdi32::CreateCompatibleDC(dc);
+                                     HBITMAP bm = gdi32::CreateCompatibleBitmap(dc, 6, 4);
+                                     HGDIOBJ old = gdi32::SelectObject(mem, bm);
+                                     gdi32::BitBlt(dc, 11, 12, 6, 4, mem, 0, 0, gdi32::SRCCOPY);
+                                     gdi32::SelectObject(mem, old);
+                                     gdi32::DeleteObject(bm);
+                                     gdi32::DeleteDC(mem);
+                                 },
+                                 {{11, 12, 17, 16}}}),
     [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(WindowContexts, TextTellsPixelsWithinItsRectangleThatHoldAllItsInk) {
@@ -276,8 +274,7 @@ TEST_F(WindowContexts, TextTellsPixelsWithinItsRectangleThatHoldAllItsInk) {
         for (int x = 0; x < surface->width; ++x) {
             if (surface->Row(y)[x] == 0x00FFFFFFu) continue;
             ++ink;
-            EXPECT_TRUE(x >= told.left && x < told.right && y >= told.top && y < told.bottom)
-                << x << "," << y;
+            EXPECT_TRUE(x >= told.left && x < told.right && y >= told.top && y < told.bottom) << x << "," << y;
         }
     EXPECT_GT(ink, 0);
 }

@@ -40,30 +40,41 @@ TEST_P(PolygonCoverage, MatchesHandComputedPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, PolygonCoverage,
-    ::testing::Values(
-        PolygonCase{"rectangle_right_and_bottom_out",
-                    {{1, 1}, {4, 1}, {4, 3}, {1, 3}},
-                    {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}},
-                    {1, 1, 4, 3}},
-        // The slanted edge passes exactly through centers (x + 0.5 = 4 - y - 0.5):
-        // as a right edge it leaves them out...
-        PolygonCase{"lower_left_triangle",
-                    {{0, 0}, {4, 0}, {0, 4}},
-                    {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}},
-                    {0, 0, 3, 3}},
-        // ...and as a left edge it takes them in.
-        PolygonCase{"upper_right_triangle",
-                    {{0, 0}, {4, 0}, {4, 4}},
-                    {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}, {2, 2}, {3, 2}, {3, 3}},
-                    {0, 0, 4, 4}},
-        // A tab-like slanted side.
-        PolygonCase{"slanted_tab_side",
-                    {{0, 3}, {2, 0}, {6, 0}, {6, 3}},
-                    // Left edge from (0,3) to (2,0): x = 2 - 2(y+0.5)/3 -> 1.667, 1.0, 0.333.
-                    {{2, 0}, {3, 0}, {4, 0}, {5, 0},
-                     {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1},
-                     {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}},
-                    {0, 0, 6, 3}}),
+    ::testing::Values(PolygonCase{"rectangle_right_and_bottom_out",
+                                  {{1, 1}, {4, 1}, {4, 3}, {1, 3}},
+                                  {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}},
+                                  {1, 1, 4, 3}},
+                      // The slanted edge passes exactly through centers (x + 0.5 = 4 - y - 0.5):
+                      // as a right edge it leaves them out...
+                      PolygonCase{"lower_left_triangle",
+                                  {{0, 0}, {4, 0}, {0, 4}},
+                                  {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}},
+                                  {0, 0, 3, 3}},
+                      // ...and as a left edge it takes them in.
+                      PolygonCase{"upper_right_triangle",
+                                  {{0, 0}, {4, 0}, {4, 4}},
+                                  {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}, {2, 2}, {3, 2}, {3, 3}},
+                                  {0, 0, 4, 4}},
+                      // A tab-like slanted side.
+                      PolygonCase{"slanted_tab_side",
+                                  {{0, 3}, {2, 0}, {6, 0}, {6, 3}},
+                                  // Left edge from (0,3) to (2,0): x = 2 - 2(y+0.5)/3 -> 1.667, 1.0, 0.333.
+                                  {{2, 0},
+                                   {3, 0},
+                                   {4, 0},
+                                   {5, 0},
+                                   {1, 1},
+                                   {2, 1},
+                                   {3, 1},
+                                   {4, 1},
+                                   {5, 1},
+                                   {0, 2},
+                                   {1, 2},
+                                   {2, 2},
+                                   {3, 2},
+                                   {4, 2},
+                                   {5, 2}},
+                                  {0, 0, 6, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Regions, TwoTrianglesOfASquareTileItExactly) {
@@ -193,15 +204,29 @@ void Dib(HDC dc, int srcWidth) {
                          gdi32::DIB_RGB_COLORS, gdi32::SRCCOPY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drawing, UnderRegion,
-    ::testing::Values(ClippedDrawing{"rightward_line", [](HDC dc) { PenLine(dc, {0, 6}, {24, 6}); }},
-                      ClippedDrawing{"leftward_line", [](HDC dc) { PenLine(dc, {23, 9}, {-1, 9}); }},
-                      ClippedDrawing{"downward_line", [](HDC dc) { PenLine(dc, {8, -2}, {8, 18}); }},
-                      ClippedDrawing{"upward_line", [](HDC dc) { PenLine(dc, {15, 15}, {15, 0}); }},
-                      ClippedDrawing{"slanted_line", [](HDC dc) { PenLine(dc, {0, 0}, {23, 15}); }},
-                      ClippedDrawing{"stretched_column", [](HDC dc) { Dib(dc, 1); }},
-                      ClippedDrawing{"one_to_one_rows", [](HDC dc) { Dib(dc, 20); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drawing, UnderRegion,
+                         ::testing::Values(ClippedDrawing{"rightward_line",
+                                                          [](HDC dc) {
+                                                              PenLine(dc, {0, 6}, {24, 6});
+                                                          }},
+                                           ClippedDrawing{"leftward_line",
+                                                          [](HDC dc) {
+                                                              PenLine(dc, {23, 9}, {-1, 9});
+                                                          }},
+                                           ClippedDrawing{"downward_line",
+                                                          [](HDC dc) {
+                                                              PenLine(dc, {8, -2}, {8, 18});
+                                                          }},
+                                           ClippedDrawing{"upward_line",
+                                                          [](HDC dc) {
+                                                              PenLine(dc, {15, 15}, {15, 0});
+                                                          }},
+                                           ClippedDrawing{"slanted_line",
+                                                          [](HDC dc) {
+                                                              PenLine(dc, {0, 0}, {23, 15});
+                                                          }},
+                                           ClippedDrawing{"stretched_column", [](HDC dc) { Dib(dc, 1); }},
+                                           ClippedDrawing{"one_to_one_rows", [](HDC dc) { Dib(dc, 20); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -95,11 +95,24 @@ TEST(Text, IllFormedTextDrawsAsReplacementCharacters) {
         std::u16string shown;
     };
     const std::vector<Case> cases = {
-        {"cut_character", "课\xE4\xB8" "A", u"课\xD83D" u"A", u"课\uFFFDA"},
-        {"overlong", "\xC0\x80" "Home", u"\xDE00\xDE00" u"Home", u"\uFFFD\uFFFDHome"},
+        {"cut_character",
+         "课\xE4\xB8"
+         "A",
+         u"课\xD83D"
+         u"A",
+         u"课\uFFFDA"},
+        {"overlong",
+         "\xC0\x80"
+         "Home",
+         u"\xDE00\xDE00"
+         u"Home",
+         u"\uFFFD\uFFFDHome"},
         {"encoded_surrogate", "教\xED\xA0\x80", u"教\xDC00\xD800\xD800", u"教\uFFFD\uFFFD\uFFFD"},
         {"mixed", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
-         u"a\xDC00\xDC00\xDC00" u"b\xD800" u"c\xDFFF\xDBFF" u"d",
+         u"a\xDC00\xDC00\xDC00"
+         u"b\xD800"
+         u"c\xDFFF\xDBFF"
+         u"d",
          u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
     };
     HFONT f = MakeFont("Tahoma", -11);
@@ -123,8 +136,7 @@ TEST(Text, IllFormedTextDrawsAsReplacementCharacters) {
         std::vector<char> bytes(k.narrow.begin(), k.narrow.end());
         bytes.push_back(0);
         RECT ra{5, 5, 195, 25}, rw = ra, rs = ra;
-        gdi32::DrawTextExA(a.dc, bytes.data(), static_cast<int>(k.narrow.size()), &ra, gdi32::DT_NOPREFIX,
-                           nullptr);
+        gdi32::DrawTextExA(a.dc, bytes.data(), static_cast<int>(k.narrow.size()), &ra, gdi32::DT_NOPREFIX, nullptr);
         gdi32::DrawTextW(w.dc, k.wide.data(), static_cast<int>(k.wide.size()), &rw, gdi32::DT_NOPREFIX);
         gdi32::DrawTextW(shown.dc, k.shown.data(), static_cast<int>(k.shown.size()), &rs, gdi32::DT_NOPREFIX);
         const auto ink = shown.Except(RGB(255, 255, 255));
@@ -336,7 +348,8 @@ TEST(Text, AVeryLongLineIsDrawnWhereItIsSeen) {
         HGDIOBJ old = gdi32::SelectObject(c.dc, f);
         gdi32::SetBkMode(c.dc, gdi32::TRANSPARENT);
         RECT r{x, 2, x + 100000, 30};
-        gdi32::DrawTextW(c.dc, text.c_str(), static_cast<int>(text.size()), &r, gdi32::DT_SINGLELINE | gdi32::DT_NOCLIP);
+        gdi32::DrawTextW(c.dc, text.c_str(), static_cast<int>(text.size()), &r,
+                         gdi32::DT_SINGLELINE | gdi32::DT_NOCLIP);
         gdi32::SelectObject(c.dc, old);
         gdi32::DeleteObject(f);
     };

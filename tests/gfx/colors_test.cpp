@@ -52,19 +52,19 @@ TEST_P(AlphaBlend, WeightsTheFirstColor) {
     const MixCase& c = GetParam();
     EXPECT_EQ(CMemoryDC().AlphaBlend(c.a, c.b, c.amount), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Colors, AlphaBlend,
-    ::testing::Values(MixCase{"full_first", 0x00102030, 0x00405060, 255, 0x00102030},
-                      MixCase{"full_second", 0x00102030, 0x00405060, 0, 0x00405060},
-                      // (155 × 200 + 100 × 100) / 255 = 160.78 -> 161
-                      MixCase{"red_161", 0x00000064, 0x000000C8, 100, 161},
-                      // Failed translations read as black.
-                      MixCase{"invalid_reads_black", static_cast<int32_t>(0x800000FF), 0x000000FF, 255, 0},
-                      // A system reference is translated first: white window over button face.
-                      MixCase{"system_colors", Sys(5), Sys(15), 220,
-                              // (35 × 240 + 220 × 255) / 255 = 252.94 -> 253 per channel
-                              0x00FDFDFD}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Colors, AlphaBlend,
+                         ::testing::Values(MixCase{"full_first", 0x00102030, 0x00405060, 255, 0x00102030},
+                                           MixCase{"full_second", 0x00102030, 0x00405060, 0, 0x00405060},
+                                           // (155 × 200 + 100 × 100) / 255 = 160.78 -> 161
+                                           MixCase{"red_161", 0x00000064, 0x000000C8, 100, 161},
+                                           // Failed translations read as black.
+                                           MixCase{"invalid_reads_black", static_cast<int32_t>(0x800000FF), 0x000000FF,
+                                                   255, 0},
+                                           // A system reference is translated first: white window over button face.
+                                           MixCase{"system_colors", Sys(5), Sys(15), 220,
+                                                   // (35 × 240 + 220 × 255) / 255 = 252.94 -> 253 per channel
+                                                   0x00FDFDFD}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AlphaBlend, AWeightOutsideTheByteRangeOverflows) {
     const CMemoryDC dc;
@@ -106,16 +106,16 @@ TEST_P(ShiftColor, MovesAndClampsEachChannel) {
     const ShiftCase& c = GetParam();
     EXPECT_EQ(CMemoryDC().ShiftColor(c.color, c.value, c.xp), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Colors, ShiftColor,
-    ::testing::Values(ShiftCase{"white_stays", 0x00FFFFFF, 18, false, 0x00FFFFFF},
-                      ShiftCase{"black_stays", 0, -5, false, 0},
-                      // red 32 + 18, green 64 + 18, blue 96 + 96 × 18 / 192
-                      ShiftCase{"xp_scales_blue_only", 0x00604020, 18, true, 0x00695232},
-                      ShiftCase{"plain", 0x00604020, 18, false, 0x00725232},
-                      // -1 reads red 255, green 0, blue 0
-                      ShiftCase{"failed_translation", static_cast<int32_t>(0x800000FF), 10, false, 0x000A0AFF}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Colors, ShiftColor,
+                         ::testing::Values(ShiftCase{"white_stays", 0x00FFFFFF, 18, false, 0x00FFFFFF},
+                                           ShiftCase{"black_stays", 0, -5, false, 0},
+                                           // red 32 + 18, green 64 + 18, blue 96 + 96 × 18 / 192
+                                           ShiftCase{"xp_scales_blue_only", 0x00604020, 18, true, 0x00695232},
+                                           ShiftCase{"plain", 0x00604020, 18, false, 0x00725232},
+                                           // -1 reads red 255, green 0, blue 0
+                                           ShiftCase{"failed_translation", static_cast<int32_t>(0x800000FF), 10, false,
+                                                     0x000A0AFF}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ShiftExCase {
     const char* name;
@@ -128,15 +128,14 @@ TEST_P(ShiftColorEx, ShiftsByAFractionOfFullScale) {
     const ShiftExCase& c = GetParam();
     EXPECT_EQ(CMemoryDC().ShiftColorEx(c.color, c.percent), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Colors, ShiftColorEx,
-    ::testing::Values(ShiftExCase{"up_clamped", 0x00808080, 0.5f, 0x00FFFFFF},
-                      ShiftExCase{"down_half_rounds_to_zero", 0x00808080, -0.5f, 0},
-                      // 0.1 × 255 = 25.5 in single precision; 16 + 25.5 = 41.5 -> 42 (even)
-                      ShiftExCase{"tenth", 0x00101010, 0.1f, 0x002A2A2A},
-                      // A system reference's low byte reads as red; the truncating
-                      // divisions of the negative value give green and blue 1.
-                      ShiftExCase{"system_reference", Sys(15), 0.0f, 0x0001010F}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Colors, ShiftColorEx,
+                         ::testing::Values(ShiftExCase{"up_clamped", 0x00808080, 0.5f, 0x00FFFFFF},
+                                           ShiftExCase{"down_half_rounds_to_zero", 0x00808080, -0.5f, 0},
+                                           // 0.1 × 255 = 25.5 in single precision; 16 + 25.5 = 41.5 -> 42 (even)
+                                           ShiftExCase{"tenth", 0x00101010, 0.1f, 0x002A2A2A},
+                                           // A system reference's low byte reads as red; the truncating
+                                           // divisions of the negative value give green and blue 1.
+                                           ShiftExCase{"system_reference", Sys(15), 0.0f, 0x0001010F}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(Fonts, ALongFaceNameIsCutTo31BytesOnACharacterBoundary) {
 }
 
 class TextPaths : public ::testing::TestWithParam<DWORD> {
-protected:
+  protected:
     void SetUp() override { kernel32::OverridePlatformIdForTesting(GetParam()); }
     void TearDown() override { kernel32::OverridePlatformIdForTesting(0); }
 };

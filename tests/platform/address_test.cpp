@@ -1,10 +1,10 @@
 // What the address box makes of typed text: addresses with a scheme as they
 // are, host names and paths completed, and nothing else changed.
+#include "platform/address.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/address.h"
 
 using namespace std::string_literals;
 using address::InterpretAddress;
@@ -18,9 +18,8 @@ TEST(Address, SchemesWithSlashesAreKept) {
 }
 
 TEST(Address, SchemesWithoutSlashesAreKeptWhateverTheirCase) {
-    for (const char* s : {"about:blank", "ABOUT:blank", "About:", "data:text/plain,hi", "DATA:,x",
-                          "javascript:void(0)", "JavaScript:alert(1)", "mailto:a@b.c", "file:/etc/hosts",
-                          "FILE:///tmp/a b"})
+    for (const char* s : {"about:blank", "ABOUT:blank", "About:", "data:text/plain,hi", "DATA:,x", "javascript:void(0)",
+                          "JavaScript:alert(1)", "mailto:a@b.c", "file:/etc/hosts", "FILE:///tmp/a b"})
         EXPECT_EQ(InterpretAddress(s), s) << s;
 }
 

@@ -29,8 +29,8 @@ TEST(Geometry, SetWindowPosSendsTheFullSequence) {
     HWND h = CreateWindowExA(WS_EX_CLIENTEDGE, rec.cls(), "", 0, 0, 0, 100, 50, 0);
     rec.log.clear();
     SetWindowPos(h, 0, 5, 6, 300, 200, SWP_NOZORDER);
-    EXPECT_EQ(rec.Messages(h), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE,
-                                                   WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+    EXPECT_EQ(rec.Messages(h),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
     ASSERT_EQ(rec.Of(WM_NCCALCSIZE).size(), 1u);
     EXPECT_EQ(rec.Of(WM_NCCALCSIZE)[0].wParam, 1u);
     EXPECT_EQ(rec.Of(WM_SIZE)[0].lParam, MAKELPARAM(296, 196));
@@ -44,8 +44,7 @@ TEST(Geometry, SetWindowPosSendsTheFullSequence) {
     rec.log.clear();
     SetWindowPos(h, 0, 0, 0, 0, 0, 0x227);
     EXPECT_EQ(GetClientRectInWindow(h), (RECT{0, 0, 300, 200}));
-    EXPECT_EQ(rec.Messages(h), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE,
-                                                   WM_WINDOWPOSCHANGED, WM_SIZE}));
+    EXPECT_EQ(rec.Messages(h), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}));
     DestroyWindow(h);
 }
 

@@ -70,8 +70,8 @@ TEST_F(InputFixture, CaptureGetsEverythingInClientCoordinates) {
         UINT msg;
         int x, y;
     } cases[] = {
-        {{150, 60}, WM_MOUSEMOVE, 50, -15},     // over the band: negative y
-        {{600, 500}, WM_LBUTTONUP, 500, 425},   // outside the frame altogether
+        {{150, 60}, WM_MOUSEMOVE, 50, -15},    // over the band: negative y
+        {{600, 500}, WM_LBUTTONUP, 500, 425},  // outside the frame altogether
         {{90, 40}, WM_RBUTTONUP, -10, -35},
     };
     for (const auto& c : cases) {

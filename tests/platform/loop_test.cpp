@@ -18,8 +18,7 @@ TEST(Timers, FireFromTheLoopUntilKilled) {
     EXPECT_NE(a, 0u);
     EXPECT_NE(a, b);
     ASSERT_TRUE(testwin::RunLoopUntil([&] {
-        return std::count(g_ticks.begin(), g_ticks.end(), a) >= 3 &&
-               std::count(g_ticks.begin(), g_ticks.end(), b) >= 1;
+        return std::count(g_ticks.begin(), g_ticks.end(), a) >= 3 && std::count(g_ticks.begin(), g_ticks.end(), b) >= 1;
     }));
     EXPECT_TRUE(KillTimer(0, a));
     EXPECT_FALSE(KillTimer(0, a));

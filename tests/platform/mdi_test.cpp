@@ -11,8 +11,7 @@ struct MdiFixture : ::testing::Test {
 
     void SetUp() override {
         frame = CreateWindowExA(0, frameCls.cls(), "frame", WS_VISIBLE, 0, 0, 640, 480, 0);
-        client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 60,
-                                 640, 400, frame);
+        client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 60, 640, 400, frame);
     }
     void TearDown() override { DestroyWindow(frame); }
     HWND NewChild(const char* title, DWORD style = 0) {

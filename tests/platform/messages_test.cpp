@@ -66,8 +66,8 @@ TEST(Messages, ReplacedProcedureChainsToThePreviousOne) {
         WPARAM seenW;
         LRESULT result;
     } cases[] = {
-        {WM_USER, 3, 30, 5},       // the default procedure answers 0, the subclass adds 5
-        {WM_USER + 1, 4, 4, 0},    // passed on untouched
+        {WM_USER, 3, 30, 5},     // the default procedure answers 0, the subclass adds 5
+        {WM_USER + 1, 4, 4, 0},  // passed on untouched
         {WM_GETTEXTLENGTH, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -112,9 +112,8 @@ TEST(Messages, DestroySendsDestroyThenChildrenThenNcDestroyLast) {
     std::vector<std::pair<HWND, UINT>> seq;
     for (const auto& m : rec.log)
         if (m.msg == WM_DESTROY || m.msg == WM_NCDESTROY) seq.push_back({m.hwnd, m.msg});
-    const std::vector<std::pair<HWND, UINT>> expected = {
-        {top, WM_DESTROY}, {c1, WM_DESTROY}, {c2, WM_DESTROY},
-        {c2, WM_NCDESTROY}, {c1, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+    const std::vector<std::pair<HWND, UINT>> expected = {{top, WM_DESTROY},  {c1, WM_DESTROY},   {c2, WM_DESTROY},
+                                                         {c2, WM_NCDESTROY}, {c1, WM_NCDESTROY}, {top, WM_NCDESTROY}};
     EXPECT_EQ(seq, expected);
     EXPECT_FALSE(IsWindow(c2));
 }

@@ -69,15 +69,13 @@ TEST_P(Coverage, OnlyAWindowCoveredEntirelyByWidgetsKeepsNoPixels) {
     const CoverCase& c = GetParam();
     Recorder parentCls("CovParent", 0, COLOR_APPWORKSPACE), childCls("CovChild", 0, COLOR_WINDOW);
     const size_t bytes = LiveSurfaceBytes();
-    HWND parent =
-        CreateWindowExA(c.parentExStyle, parentCls.cls(), "", WS_VISIBLE, 0, 0, 200, 100, 0);
-    HWND child =
-        CreateWindowExA(0, childCls.cls(), "", WS_CHILD | (c.childVisible ? WS_VISIBLE : 0),
-                        c.child.left, c.child.top, c.child.Width(), c.child.Height(), parent);
+    HWND parent = CreateWindowExA(c.parentExStyle, parentCls.cls(), "", WS_VISIBLE, 0, 0, 200, 100, 0);
+    HWND child = CreateWindowExA(0, childCls.cls(), "", WS_CHILD | (c.childVisible ? WS_VISIBLE : 0), c.child.left,
+                                 c.child.top, c.child.Width(), c.child.Height(), parent);
     if (c.childByToolkit) SetWindowDrawnByToolkit(child, true);
     if (c.grandchild) {
-        HWND g = CreateWindowExA(0, childCls.cls(), "", WS_CHILD | WS_VISIBLE, 0, 0,
-                                 c.child.Width(), c.child.Height(), child);
+        HWND g = CreateWindowExA(0, childCls.cls(), "", WS_CHILD | WS_VISIBLE, 0, 0, c.child.Width(), c.child.Height(),
+                                 child);
         SetWindowDrawnByToolkit(g, true);
     }
     FlushPaints();
@@ -87,8 +85,7 @@ TEST_P(Coverage, OnlyAWindowCoveredEntirelyByWidgetsKeepsNoPixels) {
     auto s = GetWindowSurfaceForDrawing(parent);
     EXPECT_EQ(s->HasPixels(), !c.covered);
     size_t expected = bytes + (c.covered ? 0 : Bytes(200, 100));
-    if (c.childVisible && !c.childByToolkit && !c.grandchild)
-        expected += Bytes(c.child.Width(), c.child.Height());
+    if (c.childVisible && !c.childByToolkit && !c.grandchild) expected += Bytes(c.child.Width(), c.child.Height());
     EXPECT_EQ(LiveSurfaceBytes(), expected);
     DestroyWindow(parent);
     EXPECT_EQ(LiveSurfaceBytes(), bytes);
@@ -96,21 +93,15 @@ TEST_P(Coverage, OnlyAWindowCoveredEntirelyByWidgetsKeepsNoPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, Coverage,
-    ::testing::Values(
-        CoverCase{"WidgetOverAll", 0, {0, 0, 200, 100}, true, true, false, true},
-        CoverCase{"WidgetLargerThanIt", 0, {-5, -5, 210, 110}, true, true, false, true},
-        CoverCase{"WidgetOnePixelShort", 0, {0, 0, 199, 100}, true, true, false, false},
-        CoverCase{"WidgetMovedDown", 0, {0, 1, 200, 101}, true, true, false, false},
-        CoverCase{"HiddenWidget", 0, {0, 0, 200, 100}, false, true, false, false},
-        CoverCase{"PlainChildOverAll", 0, {0, 0, 200, 100}, true, false, false, false},
-        CoverCase{"ChildFilledByAWidget", 0, {0, 0, 200, 100}, true, false, true, true},
-        CoverCase{"FrameAroundTheClientArea",
-                  WS_EX_CLIENTEDGE,
-                  {-2, -2, 198, 98},
-                  true,
-                  true,
-                  false,
-                  false}),
+    ::testing::Values(CoverCase{"WidgetOverAll", 0, {0, 0, 200, 100}, true, true, false, true},
+                      CoverCase{"WidgetLargerThanIt", 0, {-5, -5, 210, 110}, true, true, false, true},
+                      CoverCase{"WidgetOnePixelShort", 0, {0, 0, 199, 100}, true, true, false, false},
+                      CoverCase{"WidgetMovedDown", 0, {0, 1, 200, 101}, true, true, false, false},
+                      CoverCase{"HiddenWidget", 0, {0, 0, 200, 100}, false, true, false, false},
+                      CoverCase{"PlainChildOverAll", 0, {0, 0, 200, 100}, true, false, false, false},
+                      CoverCase{"ChildFilledByAWidget", 0, {0, 0, 200, 100}, true, false, true, true},
+                      CoverCase{
+                          "FrameAroundTheClientArea", WS_EX_CLIENTEDGE, {-2, -2, 198, 98}, true, true, false, false}),
     [](const ::testing::TestParamInfo<CoverCase>& i) { return std::string(i.param.name); });
 
 // A page window and the control window inside it, as the shell has them: the
@@ -124,8 +115,7 @@ TEST(Surfaces, CoveringDropsThePixelsAndUncoveringPaintsAgain) {
     FlushPaints();
     auto s = GetWindowSurface(page);
     ASSERT_TRUE(s->HasPixels());
-    HWND control =
-        CreateWindowExA(0, controlCls.cls(), "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, page);
+    HWND control = CreateWindowExA(0, controlCls.cls(), "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, page);
     SetWindowDrawnByToolkit(control, true);
     EXPECT_FALSE(s->HasPixels());
     EXPECT_EQ(LiveSurfaceBytes(), bytes);
@@ -173,8 +163,7 @@ TEST(Surfaces, CoveringDropsThePixelsAndUncoveringPaintsAgain) {
 TEST(Surfaces, DestroyingTheCoveringWindowPaintsTheParent) {
     Recorder pageCls("CovPage2", 0, COLOR_APPWORKSPACE), controlCls("CovControl2");
     HWND page = CreateWindowExA(0, pageCls.cls(), "", WS_VISIBLE, 0, 0, 120, 80, 0);
-    HWND control =
-        CreateWindowExA(0, controlCls.cls(), "", WS_CHILD | WS_VISIBLE, 0, 0, 120, 80, page);
+    HWND control = CreateWindowExA(0, controlCls.cls(), "", WS_CHILD | WS_VISIBLE, 0, 0, 120, 80, page);
     SetWindowDrawnByToolkit(control, true);
     FlushPaints();
     ASSERT_FALSE(GetWindowSurface(page)->HasPixels());

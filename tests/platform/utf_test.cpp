@@ -1,13 +1,14 @@
 // UTF-8 / UTF-16 conversion: well-formed text both ways, every kind of
 // ill-formed input replaced by U+FFFD one maximal subpart at a time, and the
 // window layer's text going through the same conversion.
+#include "platform/utf.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/utf.h"
 #include "window_fixture.h"
 
 using namespace std::string_literals;
@@ -79,9 +80,15 @@ const std::vector<IllFormed8> kIllFormed8 = {
     {"two_continuations", "\x80\xBF", u"\uFFFD\uFFFD"},
     {"truncated_two_bytes_at_end", "ab\xC3", u"ab\uFFFD"},
     {"truncated_three_bytes_at_end", "课\xE4\xB8", u"课\uFFFD"},
-    {"truncated_three_bytes_before_ascii", "\xE4\xB8" "A", u"\uFFFDA"},
+    {"truncated_three_bytes_before_ascii",
+     "\xE4\xB8"
+     "A",
+     u"\uFFFDA"},
     {"truncated_four_bytes", "\xF0\x9F\x98", u"\uFFFD"},
-    {"truncated_four_bytes_before_a_character", "\xF0\x9F" "青", u"\uFFFD青"},
+    {"truncated_four_bytes_before_a_character",
+     "\xF0\x9F"
+     "青",
+     u"\uFFFD青"},
     {"two_truncated_in_a_row", "\xE4\xB8\xE4\xB8", u"\uFFFD\uFFFD"},
     {"lead_before_lead", "\xC3\xC3\xA9", u"\uFFFD\u00E9"},
     {"overlong_nul", "\xC0\x80", u"\uFFFD\uFFFD"},
@@ -92,11 +99,13 @@ const std::vector<IllFormed8> kIllFormed8 = {
     {"overlong_four_bytes_highest", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"encoded_high_surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
     {"encoded_low_surrogate", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
-    {"encoded_surrogate_pair", "\xED\xA0\xBD\xED\xB8\x80",
-     u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"encoded_surrogate_pair", "\xED\xA0\xBD\xED\xB8\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"above_the_last_code_point", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"lead_f5", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"bytes_fe_ff", "\xFE\xFF" "a", u"\uFFFD\uFFFDa"},
+    {"bytes_fe_ff",
+     "\xFE\xFF"
+     "a",
+     u"\uFFFD\uFFFDa"},
     {"nul_inside_a_sequence", "\xE4\0\xB8"s, u"\uFFFD\0\uFFFD"s},
     // The Unicode Standard's own example of maximal subparts.
     {"standard_example", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
@@ -152,20 +161,26 @@ TEST(CutUtf8, EndsOnACharacterBoundary) {
         std::string cut;
     };
     const std::vector<Case> cases = {
-        {"微软雅黑", 12, "微软雅黑"}, {"微软雅黑", 11, "微软雅"}, {"微软雅黑", 7, "微软"},
-        {"微软雅黑", 6, "微软"},      {"微软雅黑", 2, ""},        {"ab\xF0\x9F\x98\x80", 5, "ab"},
-        {"ab\xF0\x9F\x98\x80", 6, "ab\xF0\x9F\x98\x80"},        {"Tahoma", 3, "Tah"},
+        {"微软雅黑", 12, "微软雅黑"},
+        {"微软雅黑", 11, "微软雅"},
+        {"微软雅黑", 7, "微软"},
+        {"微软雅黑", 6, "微软"},
+        {"微软雅黑", 2, ""},
+        {"ab\xF0\x9F\x98\x80", 5, "ab"},
+        {"ab\xF0\x9F\x98\x80", 6, "ab\xF0\x9F\x98\x80"},
+        {"Tahoma", 3, "Tah"},
         {"", 0, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(utf::CutUtf8(c.text, c.maxBytes), c.cut) << c.text << " at " << c.maxBytes;
+    for (const Case& c : cases) EXPECT_EQ(utf::CutUtf8(c.text, c.maxBytes), c.cut) << c.text << " at " << c.maxBytes;
 }
 
 TEST(WindowText, IllFormedTextIsKeptWithReplacementCharacters) {
     testwin::Recorder rec("UtfTextCls");
     HWND h = user32::CreateWindowExA(0, rec.cls(), "课\xE4\xB8 1", 0, 0, 0, 10, 10, 0);
     EXPECT_EQ(user32::GetWindowTextW(h), u"课\uFFFD 1");
-    user32::SetWindowTextA(h, "\xC0\x80" "备课");
+    user32::SetWindowTextA(h,
+                           "\xC0\x80"
+                           "备课");
     EXPECT_EQ(user32::GetWindowTextW(h), u"\uFFFD\uFFFD备课");
     user32::SetWindowTextW(h, u"青禾 \xD83D\xDE00");
     EXPECT_EQ(user32::GetWindowTextA(h), "青禾 \xF0\x9F\x98\x80");

@@ -1,8 +1,8 @@
 // Windows with recording procedures for the window layer's tests.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -22,11 +22,10 @@ struct Msg {
 // Registers a class whose procedure logs every message into `log` and then
 // runs the default procedure of the class it stands for.
 class Recorder {
-public:
+  public:
     std::vector<Msg> log;
 
-    explicit Recorder(const std::string& className, UINT classStyle = 0, int background = -1)
-        : name_(className) {
+    explicit Recorder(const std::string& className, UINT classStyle = 0, int background = -1) : name_(className) {
         proc_ = user32::MakeWndProc([this](HWND h, UINT m, WPARAM w, LPARAM l) {
             log.push_back({h, m, w, l});
             return user32::DefWindowProcA(h, m, w, l);
@@ -56,7 +55,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string name_;
     WNDPROC proc_ = 0;
 };

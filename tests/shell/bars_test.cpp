@@ -40,8 +40,9 @@ TEST_F(ShellTest, EveryLeafOpensExactlyItsOwnAddress) {
 
 TEST_F(ShellTest, ALeafClickedTwiceWithThePointerOpensTwoPages) {
     const auto& items = frame->SectionItems();
-    auto it = std::find_if(items.begin(), items.end(),
-                           [](const frmMain::SectionItem& s) { return std::string(s.entry->identifier) == "woderizhi"; });
+    auto it = std::find_if(items.begin(), items.end(), [](const frmMain::SectionItem& s) {
+        return std::string(s.entry->identifier) == "woderizhi";
+    });
     ASSERT_NE(it, items.end());
     GtkWidget* top = gtk_menu_get_attach_widget(GTK_MENU(gtk_widget_get_parent(it->item)));
     for (int round = 1; round <= 2; ++round) {

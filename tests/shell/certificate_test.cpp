@@ -17,9 +17,10 @@ namespace {
 GTlsCertificate* MakeSelfSignedCertificate() {
     const std::string dir = getenv("XDG_RUNTIME_DIR");
     const std::string cert = dir + "/site-cert.pem", key = dir + "/site-key.pem";
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
-                            " -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
-                            "' >/dev/null 2>&1";
+    const std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
+        " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return nullptr;
     return g_tls_certificate_new_from_files(cert.c_str(), key.c_str(), nullptr);
 }
@@ -32,11 +33,10 @@ std::string FetchTrustingAnything(const std::string& address) {
     } st;
     SoupSession* session = soup_session_new();
     SoupMessage* msg = soup_message_new("GET", address.c_str());
-    g_signal_connect(msg, "accept-certificate",
-                     G_CALLBACK(+[](SoupMessage*, GTlsCertificate*, GTlsCertificateFlags, gpointer) -> gboolean {
-                         return TRUE;
-                     }),
-                     nullptr);
+    g_signal_connect(
+        msg, "accept-certificate",
+        G_CALLBACK(+[](SoupMessage*, GTlsCertificate*, GTlsCertificateFlags, gpointer) -> gboolean { return TRUE; }),
+        nullptr);
     soup_session_send_and_read_async(
         session, msg, G_PRIORITY_DEFAULT, nullptr,
         +[](GObject* src, GAsyncResult* res, gpointer data) {

@@ -71,7 +71,8 @@ TEST_F(ShellTest, AFileChosenInTheUploadDialogReachesTheSite) {
     }));
     Pump(500);
     std::system((xd + "key Return").c_str());
-    ASSERT_TRUE(RunUntil([&] { return Eval(*p->WebBrowser1, "document.getElementById('f').files.length") == "1"; }, 8000));
+    ASSERT_TRUE(
+        RunUntil([&] { return Eval(*p->WebBrowser1, "document.getElementById('f').files.length") == "1"; }, 8000));
     Eval(*p->WebBrowser1, "document.forms[0].submit()");
     EXPECT_TRUE(WaitTitle(p, "上传-essay.txt-12")) << p->Caption();
 }

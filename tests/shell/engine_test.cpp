@@ -47,10 +47,12 @@ TEST_F(ShellTest, ADownloadLandsCompleteUnderTheChosenName) {
             previous(t);
         };
         p->WebBrowser1->Navigate(Url("/download"));
-        ASSERT_TRUE(RunUntil([&] { return !statuses.empty() && (statuses.back().rfind("下载完成", 0) == 0 ||
-                                                                statuses.back().rfind("下载失败", 0) == 0); }));
+        ASSERT_TRUE(RunUntil([&] {
+            return !statuses.empty() &&
+                   (statuses.back().rfind("下载完成", 0) == 0 || statuses.back().rfind("下载失败", 0) == 0);
+        }));
         EXPECT_EQ(statuses.back().rfind("下载完成", 0), 0u) << statuses.back();
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_size, 64 * 1024);
         EXPECT_EQ(suggested, "lesson-plan.bin");
@@ -102,8 +104,7 @@ std::set<pid_t> WebProcesses() {
             name[pid] = stat.substr(open + 1, close - open - 1);
             char state = 0;
             int ppid = 0;
-            if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && state != 'Z')
-                parent[pid] = ppid;
+            if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && state != 'Z') parent[pid] = ppid;
         }
         closedir(d);
     }
@@ -160,7 +161,8 @@ TEST_P(DeadWebProcess, OnlyItsPageShowsTheMessageAndRefreshRecoversIt) {
     survivors.erase(victimPid);
     ASSERT_GE(survivors.size(), 2u);
     // Script state that only lives as long as each other page's document.
-    for (frmWebBrowser* p : {first, &third}) EXPECT_EQ(Eval(*p->WebBrowser1, "window.qhfMark = 'still-here'"), "still-here");
+    for (frmWebBrowser* p : {first, &third})
+        EXPECT_EQ(Eval(*p->WebBrowser1, "window.qhfMark = 'still-here'"), "still-here");
 
     user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, victim.hWnd(), 0);
     GetParam().end(victimPid, victim.WebBrowser1->View());
@@ -217,7 +219,8 @@ TEST_F(ShellTest, TheRefusedWindowsOfABurstAreToldOnceWithTheirCount) {
     // gesture and reaches the program's own limit.
     const int asked = frmWebBrowser::kStormLimit + 3;
     const gint64 start = g_get_monotonic_time();
-    for (int i = 0; i < asked; ++i) Eval(*opener->WebBrowser1, "String(window.open('/target?n=" + std::to_string(i) + "') !== null)");
+    for (int i = 0; i < asked; ++i)
+        Eval(*opener->WebBrowser1, "String(window.open('/target?n=" + std::to_string(i) + "') !== null)");
     const bool oneBurst = g_get_monotonic_time() - start < frmWebBrowser::kStormSeconds * G_USEC_PER_SEC;
     if (oneBurst) {
         ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u + frmWebBrowser::kStormLimit; }));
@@ -232,6 +235,5 @@ TEST_F(ShellTest, TheRefusedWindowsOfABurstAreToldOnceWithTheirCount) {
     if (opened == asked) GTEST_SKIP() << "the machine was too busy to ask for the windows within one burst";
     // The opener's page tells it, once the burst is over, with the count.
     user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, opener->hWnd(), 0);
-    EXPECT_EQ(frame->StatusBar1SimpleText(),
-              "已阻止这个网页打开另外 " + std::to_string(asked - opened) + " 个新窗口");
+    EXPECT_EQ(frame->StatusBar1SimpleText(), "已阻止这个网页打开另外 " + std::to_string(asked - opened) + " 个新窗口");
 }

@@ -24,7 +24,8 @@ int Percent(frmWebBrowser* p) { return static_cast<int>(p->WebBrowser1->ZoomLeve
 TEST_F(ShellTest, FindCountsStepsAndWrapsThroughTheMatchesOfTheActivePage) {
     frmWebBrowser* article = Active();
     article->WebBrowser1->Navigate(Url(site::kArticlePath));
-    ASSERT_TRUE(RunUntil([&] { return article->m_URL == Url(site::kArticlePath) && !article->WebBrowser1->IsLoading(); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return article->m_URL == Url(site::kArticlePath) && !article->WebBrowser1->IsLoading(); }));
     ClickInto(GTK_WIDGET(article->WebBrowser1->View()));
 
     XKey("ctrl+f");
@@ -85,8 +86,8 @@ TEST_F(ShellTest, DISABLED_ZoomSetPhase) {
         const char* keys;  // xdotool arguments
         int percent;
     } const kSteps[] = {
-        {"key ctrl+plus", 110}, {"key ctrl+equal", 120}, {"key ctrl+KP_Add", 133},
-        {"key ctrl+minus", 120}, {"key ctrl+0", 100}, {"key ctrl+plus ctrl+plus", 120},
+        {"key ctrl+plus", 110},  {"key ctrl+equal", 120}, {"key ctrl+KP_Add", 133},
+        {"key ctrl+minus", 120}, {"key ctrl+0", 100},     {"key ctrl+plus ctrl+plus", 120},
     };
     for (const Step& s : kSteps) {
         const std::string keys = s.keys;
@@ -130,7 +131,8 @@ TEST_F(ShellTest, ZoomIsKeptPerSiteAcrossARestart) {
     const unsigned port = FreePort();
     ASSERT_TRUE(RunPhase("ZoomSetPhase", port, shared));
     gchar* text = nullptr;
-    ASSERT_TRUE(g_file_get_contents((shared + "/data/qinghefang-browser/zoom-levels").c_str(), &text, nullptr, nullptr));
+    ASSERT_TRUE(
+        g_file_get_contents((shared + "/data/qinghefang-browser/zoom-levels").c_str(), &text, nullptr, nullptr));
     EXPECT_NE(std::string(text).find("127.0.0.1\t120\n"), std::string::npos) << text;
     g_free(text);
     ASSERT_TRUE(RunPhase("ZoomRestoredPhase", port, shared));

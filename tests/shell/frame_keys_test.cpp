@@ -1,8 +1,8 @@
 // The frame's key table, key by key.
+#include "shell/frame_keys.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
-
-#include "shell/frame_keys.h"
 
 namespace {
 constexpr auto kNone = static_cast<GdkModifierType>(0);

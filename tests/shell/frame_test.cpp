@@ -68,9 +68,8 @@ TEST_F(ShellTest, FrameNavigationNeverChangesThePagesAddress) {
     ASSERT_TRUE(WaitTitle(p, "框架页"));
     ASSERT_TRUE(RunUntil([&] { return p->m_URL == Url("/frame") && !p->WebBrowser1->IsLoading(); }));
     Eval(*p->WebBrowser1, "document.getElementById('f').contentDocument.getElementById('next').click()");
-    ASSERT_TRUE(RunUntil([&] {
-        return std::count(site->Requests().begin(), site->Requests().end(), Url("/inner2")) > 0;
-    }));
+    ASSERT_TRUE(
+        RunUntil([&] { return std::count(site->Requests().begin(), site->Requests().end(), Url("/inner2")) > 0; }));
     Pump(300);
     EXPECT_EQ(p->m_URL, Url("/frame"));
     EXPECT_EQ(frame->Text1(), Url("/frame"));

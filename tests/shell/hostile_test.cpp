@@ -69,10 +69,16 @@ TEST(DisplayTextTest, DeceptiveCharactersAreEscapedAndTheRestKept) {
         {"right-to-left override", "http://evil.example/\u202Emoc.elgoog", "http://evil.example/%E2%80%AEmoc.elgoog"},
         {"isolates and marks", "a\u2066b\u2069c\u200Fd\u061Ce", "a%E2%81%A6b%E2%81%A9c%E2%80%8Fd%D8%9Ce"},
         {"zero-width and soft hyphen", "pay\u200Bpal\u00AD.com\uFEFF", "pay%E2%80%8Bpal%C2%AD.com%EF%BB%BF"},
-        {"control characters", std::string("a\tb\x01" "c\x7f"), "a%09b%01c%7F"},
+        {"control characters",
+         std::string("a\tb\x01"
+                     "c\x7f"),
+         "a%09b%01c%7F"},
         {"tag characters", "x\U000E0041y", "x%F3%A0%81%81y"},
         {"emoji stay", "\U0001F600 ok", "\U0001F600 ok"},
-        {"ill-formed bytes", std::string("a\xff" "b"), "a\uFFFDb"},
+        {"ill-formed bytes",
+         std::string("a\xff"
+                     "b"),
+         "a\uFFFDb"},
     };
     for (const Case& c : kCases) EXPECT_EQ(DisplayText(c.in), c.out) << c.name;
 }
@@ -214,7 +220,8 @@ TEST_F(ShellTest, APageThatPrintsAgainAfterEveryCancelIsStoppedUntilTheUserActs)
     ASSERT_TRUE(RunUntil([&] { return shown >= 2 && !wasShown; }));
     Pump(2500);
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u) << frame->StatusBar1SimpleText();
+    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u)
+        << frame->StatusBar1SimpleText();
     // The rest of the program is usable meanwhile.
     frmWebBrowser& other = frame->NewPage(Url("/target"));
     EXPECT_TRUE(WaitTitle(&other, "目标页"));
@@ -239,7 +246,8 @@ TEST_F(ShellTest, APageThatKeepsDownloadingIsStoppedAfterTwoRefusals) {
     ASSERT_TRUE(RunUntil([&] { return asked >= 2; }));
     Pump(2000);  // several more downloads start meanwhile
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u) << frame->StatusBar1SimpleText();
+    EXPECT_EQ(frame->StatusBar1SimpleText().rfind("已阻止这个网页反复弹出对话框", 0), 0u)
+        << frame->StatusBar1SimpleText();
     ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#text"));
     EXPECT_TRUE(RunUntil([&] { return asked >= 3; }));
     user32::SendMessageA(p->hWnd(), WM_CLOSE, 0, 0);

@@ -9,8 +9,7 @@ using namespace e2e;
 
 namespace {
 bool PageHasKeyboard(frmWebBrowser* p) {
-    return p && gtk_widget_is_focus(GTK_WIDGET(p->WebBrowser1->View())) &&
-           user32::GetFocus() == p->WebBrowser1->hWnd();
+    return p && gtk_widget_is_focus(GTK_WIDGET(p->WebBrowser1->View())) && user32::GetFocus() == p->WebBrowser1->hWnd();
 }
 
 void ClickInto(GtkWidget* w) {
@@ -53,7 +52,8 @@ frmWebBrowser* OpenAndWait(ShellTest*, frmMain& frame, const std::string& addres
 TEST_F(ShellTest, APressedTabTakesTheKeyboardFromTheAddressBoxAndShowsItsAddress) {
     frmWebBrowser* article = Active();
     article->WebBrowser1->Navigate(Url(site::kArticlePath));
-    ASSERT_TRUE(RunUntil([&] { return article->m_URL == Url(site::kArticlePath) && !article->WebBrowser1->IsLoading(); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return article->m_URL == Url(site::kArticlePath) && !article->WebBrowser1->IsLoading(); }));
     frmWebBrowser* other = OpenAndWait(this, *frame, Url("/target"));
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(PageHasKeyboard(other));
@@ -140,8 +140,8 @@ TEST_F(ShellTest, KeysSwitchCloseAndReopenPagesInTabOrder) {
         const char* key;
         size_t tab;  // index into `tabs` of the page that is then active
     } const kSteps[] = {
-        {"ctrl+1", 0},         {"ctrl+9", 2},           {"ctrl+Tab", 0},  {"ctrl+F6", 1},
-        {"ctrl+shift+Tab", 0}, {"ctrl+shift+F6", 2},    {"ctrl+2", 1},    {"ctrl+shift+Tab", 0},
+        {"ctrl+1", 0},         {"ctrl+9", 2},        {"ctrl+Tab", 0}, {"ctrl+F6", 1},
+        {"ctrl+shift+Tab", 0}, {"ctrl+shift+F6", 2}, {"ctrl+2", 1},   {"ctrl+shift+Tab", 0},
     };
     for (const Step& s : kSteps) {
         XKey(s.key);
@@ -191,7 +191,8 @@ TEST_F(ShellTest, KeysNavigateRefreshStopAndOpenPages) {
         const size_t before = std::count(site->Requests().begin(), site->Requests().end(), Url("/target"));
         XKey(key);
         EXPECT_TRUE(RunUntil([&] {
-            return static_cast<size_t>(std::count(site->Requests().begin(), site->Requests().end(), Url("/target"))) > before;
+            return static_cast<size_t>(std::count(site->Requests().begin(), site->Requests().end(), Url("/target"))) >
+                   before;
         })) << key;
         ASSERT_TRUE(WaitLoaded(p));
     }
@@ -199,9 +200,8 @@ TEST_F(ShellTest, KeysNavigateRefreshStopAndOpenPages) {
     // Esc stops a page that loads, as 停止 does.
     p->WebBrowser1->Navigate(Url("/slow"));
     // Pressed while the site holds its answer back.
-    ASSERT_TRUE(RunUntil([&] {
-        return std::count(site->Requests().begin(), site->Requests().end(), Url("/slow")) > 0;
-    }));
+    ASSERT_TRUE(
+        RunUntil([&] { return std::count(site->Requests().begin(), site->Requests().end(), Url("/slow")) > 0; }));
     ASSERT_TRUE(p->WebBrowser1->IsLoading());
     const gint64 pressed = g_get_monotonic_time();
     XKey("Escape");
@@ -258,7 +258,6 @@ TEST_F(ShellTest, F11ShowsOnlyThePagesAndBringsTheBarsBack) {
     }));
     XKey("F11");
     ASSERT_TRUE(RunUntil([&] { return !frame->Host().IsFullScreen() && gtk_widget_is_visible(box); }));
-    EXPECT_TRUE(RunUntil([&] {
-        return gtk_widget_get_allocated_width(win) == w0 && gtk_widget_get_allocated_height(win) == h0;
-    }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return gtk_widget_get_allocated_width(win) == w0 && gtk_widget_get_allocated_height(win) == h0; }));
 }

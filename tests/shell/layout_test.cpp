@@ -36,8 +36,7 @@ BarLayout Expected(int widthPx) {
 bool ResizeFrame(frmMain& f, int widthPx, int heightPx) {
     gtk_window_resize(f.Host().Window(), widthPx, heightPx);
     return RunUntil([&] {
-        return gtk_widget_get_allocated_width(GTK_WIDGET(f.Host().Window())) == widthPx &&
-               f.Host().GoButtonLeft() != 0;
+        return gtk_widget_get_allocated_width(GTK_WIDGET(f.Host().Window())) == widthPx && f.Host().GoButtonLeft() != 0;
     });
 }
 }  // namespace
@@ -77,21 +76,26 @@ TEST_F(ShellTest, TheAddressBarFollowsTheFrameWidthAndKeepsItsLastValidLayout) {
         EXPECT_EQ(Read(*frame), n.want) << n.widthPx;
         // Placed where the step put it, partly outside the bar; the address
         // box stays the strip's height.
-        EXPECT_TRUE(RunUntil([&] {
-            GtkAllocation a;
-            gtk_widget_get_allocation(go, &a);
-            return a.x == n.want.goLeft && a.width == 1095 / kTwips;
-        }, 3000)) << n.widthPx;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                GtkAllocation a;
+                gtk_widget_get_allocation(go, &a);
+                return a.x == n.want.goLeft && a.width == 1095 / kTwips;
+            },
+            3000))
+            << n.widthPx;
         EXPECT_EQ(gtk_widget_get_allocated_height(frame->Host().AddressBox()), 300 / kTwips) << n.widthPx;
     }
 
     ASSERT_TRUE(ResizeFrame(*frame, 1000, 600));
     EXPECT_TRUE(RunUntil([&] { return Read(*frame) == Expected(1000); })) << Read(*frame);
-    EXPECT_TRUE(RunUntil([&] {
-        GtkAllocation a;
-        gtk_widget_get_allocation(go, &a);
-        return a.x == Expected(1000).goLeft;
-    }, 3000));
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            GtkAllocation a;
+            gtk_widget_get_allocation(go, &a);
+            return a.x == Expected(1000).goLeft;
+        },
+        3000));
 }
 
 TEST_F(ShellTest, TheTabLabelFollowsThePageTitleWithoutOtherInput) {
@@ -103,9 +107,8 @@ TEST_F(ShellTest, TheTabLabelFollowsThePageTitleWithoutOtherInput) {
     ASSERT_TRUE(WaitTitle(&p, "这是一个超过十个字符的很长的网页标题"));
     // The caption change alone repaints the band: the tab is laid out for
     // the title's first ten characters instead of "Loading...".
-    EXPECT_TRUE(RunUntil([&] {
-        return strip.State().laidOut == 2 && strip.State().Tab(2).rect.right != loading.right;
-    }, 3000));
+    EXPECT_TRUE(
+        RunUntil([&] { return strip.State().laidOut == 2 && strip.State().Tab(2).rect.right != loading.right; }, 3000));
 }
 
 TEST_F(ShellTest, TheAboutDialogsControlsSitExactlyOnTheirDesignRectangles) {

@@ -36,8 +36,7 @@ TEST_F(ShellTest, EveryWayOfOpeningAPageStopsAtTheLimit) {
         std::function<void()> act;
     };
     const Way ways[] = {
-        {"section menu",
-         [&] { gtk_menu_item_activate(GTK_MENU_ITEM(frame->SectionItems()[0].item)); }},
+        {"section menu", [&] { gtk_menu_item_activate(GTK_MENU_ITEM(frame->SectionItems()[0].item)); }},
         {"新建空白页", [&] { gtk_menu_item_activate(GTK_MENU_ITEM(frame->FileMenuItem(1))); }},
         {"主页 button", [&] { ClickWidget(FindLabeled(top, GTK_TYPE_BUTTON, "主页")); }},
         {"搜索 button", [&] { ClickWidget(FindLabeled(top, GTK_TYPE_BUTTON, "搜索")); }},

@@ -44,9 +44,7 @@ void PrintFromContextMenu(frmWebBrowser* p) {
 }
 
 // The page's own button that calls window.print().
-void PrintFromThePage(frmWebBrowser* p) {
-    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#print"));
-}
+void PrintFromThePage(frmWebBrowser* p) { ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#print")); }
 
 std::string PdfText(const std::string& path) {
     std::string out;
@@ -68,7 +66,7 @@ std::string FileUri(const std::string& path) {
 }
 
 class Printing : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         page = Active();
@@ -157,11 +155,13 @@ TEST_F(Printing, APagePrintsToAPdfFileAndTheNextDialogOffersTheSameFile) {
     // The print job writes the file from the loop in many small steps; look
     // at it a few times a second, not after every step.
     gint64 nextLook = 0;
-    ASSERT_TRUE(RunUntil([&] {
-        if (g_get_monotonic_time() < nextLook) return false;
-        nextLook = g_get_monotonic_time() + 250 * 1000;
-        return PdfText(pdf).find("春眠不觉晓") != std::string::npos;
-    }, 20000));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (g_get_monotonic_time() < nextLook) return false;
+            nextLook = g_get_monotonic_time() + 250 * 1000;
+            return PdfText(pdf).find("春眠不觉晓") != std::string::npos;
+        },
+        20000));
     const std::string text = PdfText(pdf);
     EXPECT_NE(text.find("教案：春晓"), std::string::npos) << text;
     EXPECT_NE(text.find("lesson-plan-for-printing"), std::string::npos) << text;

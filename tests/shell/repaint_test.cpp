@@ -46,8 +46,7 @@ TEST_F(ShellTest, TimeToRepaintTheBandForAHoverOnTheCloseButton) {
     for (int i = 0; i < 2; ++i) frame->NewPage(Url("/"));
     ASSERT_TRUE(WaitLoaded(Active()));
     auto& strip = *frame->xsMDITabs1;
-    ASSERT_TRUE(
-        RunUntil([&] { return strip.State().tabs.size() == 3 && strip.State().laidOut == 3; }));
+    ASSERT_TRUE(RunUntil([&] { return strip.State().tabs.size() == 3 && strip.State().laidOut == 3; }));
     // The widget that shows the MDI client: the layout the pages sit on.
     Search layouts{GTK_TYPE_LAYOUT, {}};
     Collect(GTK_WIDGET(frame->Host().Window()), &layouts);
@@ -66,26 +65,24 @@ TEST_F(ShellTest, TimeToRepaintTheBandForAHoverOnTheCloseButton) {
             return TRUE;
         },
         &log, nullptr);
-    const gulong handler =
-        g_signal_connect(log.pane, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer d) {
-                             auto* l = static_cast<DrawLog*>(d);
-                             if (!l->on) return FALSE;
-                             l->handlerMs.push_back((g_get_monotonic_time() - l->start) / 1000.0);
-                             return FALSE;
-                         }),
-                         &log);
+    const gulong handler = g_signal_connect(log.pane, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer d) {
+                                                auto* l = static_cast<DrawLog*>(d);
+                                                if (!l->on) return FALSE;
+                                                l->handlerMs.push_back((g_get_monotonic_time() - l->start) / 1000.0);
+                                                return FALSE;
+                                            }),
+                                            &log);
     GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(frame->Host().Window()));
-    const gulong before =
-        g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer d) {
-                             static_cast<DrawLog*>(d)->paintStart = g_get_monotonic_time();
+    const gulong before = g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer d) {
+                                               static_cast<DrawLog*>(d)->paintStart = g_get_monotonic_time();
+                                           }),
+                                           &log);
+    const gulong after =
+        g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer d) {
+                             auto* l = static_cast<DrawLog*>(d);
+                             if (l->on) l->paintMs.push_back((g_get_monotonic_time() - l->paintStart) / 1000.0);
                          }),
                          &log);
-    const gulong after = g_signal_connect(
-        clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer d) {
-            auto* l = static_cast<DrawLog*>(d);
-            if (l->on) l->paintMs.push_back((g_get_monotonic_time() - l->paintStart) / 1000.0);
-        }),
-        &log);
     const HWND client = frame->MdiClient();
     RECT wr;
     user32::GetWindowRect(client, &wr);
@@ -111,8 +108,8 @@ TEST_F(ShellTest, TimeToRepaintTheBandForAHoverOnTheCloseButton) {
     std::printf(
         "client window %ld x %ld: %zu draws, handler median %.3f ms, repaint median %.3f ms "
         "(%zu)\n",
-        static_cast<long>(wr.right - wr.left), static_cast<long>(wr.bottom - wr.top),
-        log.handlerMs.size(), Median(log.handlerMs), Median(log.paintMs), log.paintMs.size());
+        static_cast<long>(wr.right - wr.left), static_cast<long>(wr.bottom - wr.top), log.handlerMs.size(),
+        Median(log.handlerMs), Median(log.paintMs), log.paintMs.size());
     EXPECT_GE(log.handlerMs.size(), 30u) << "each hover and each leave repaints the band";
 }
 
@@ -124,8 +121,7 @@ TEST_F(ShellTest, ABandChangeAsksGtkToRepaintOnlyTheBand) {
     frame->NewPage(Url("/"));
     ASSERT_TRUE(WaitLoaded(Active()));
     auto& strip = *frame->xsMDITabs1;
-    ASSERT_TRUE(
-        RunUntil([&] { return strip.State().tabs.size() == 2 && strip.State().laidOut == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return strip.State().tabs.size() == 2 && strip.State().laidOut == 2; }));
     Pump(300);
     Search layouts{GTK_TYPE_LAYOUT, {}};
     Collect(GTK_WIDGET(frame->Host().Window()), &layouts);

@@ -5,12 +5,12 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <webkit2/webkit2.h>
 
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/web_engine.h"
@@ -51,8 +51,8 @@ std::string StartXvfb() {
             }
             // QHF_E2E_SCREEN (e.g. 1920x1080x24) measures at another screen size.
             const char* screen = getenv("QHF_E2E_SCREEN");
-            execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen ? screen : "1280x800x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen ? screen : "1280x800x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -120,8 +120,7 @@ void DisplayEnvironment::TearDown() {
     if (!g_tmp.empty()) RemoveTree(g_tmp);
 }
 
-static ::testing::Environment* const g_env =
-    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+static ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
 bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
     const gint64 end = g_get_monotonic_time() + static_cast<gint64>(timeoutMs) * 1000;
@@ -138,8 +137,7 @@ void Every100ms(std::function<bool()> step) {
         +[](gpointer d) -> gboolean {
             return (*static_cast<std::function<bool()>*>(d))() ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
         },
-        new std::function<bool()>(std::move(step)),
-        +[](gpointer d) { delete static_cast<std::function<bool()>*>(d); });
+        new std::function<bool()>(std::move(step)), +[](gpointer d) { delete static_cast<std::function<bool()>*>(d); });
 }
 
 void Pump(int ms) {
@@ -147,8 +145,7 @@ void Pump(int ms) {
 }
 
 void XClick(int x, int y, int button) {
-    RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
-               std::to_string(button));
+    RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
 }
 void XMove(int x, int y) { RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y)); }
 void XDown(int button) { RunXdotool("mousedown " + std::to_string(button)); }
@@ -201,15 +198,15 @@ bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return false;
     const std::string filter = "--gtest_filter=ShellTest.DISABLED_" + phase;
-    gchar* argv[] = {self, const_cast<gchar*>(filter.c_str()),
-                     const_cast<gchar*>("--gtest_also_run_disabled_tests"), nullptr};
+    gchar* argv[] = {self, const_cast<gchar*>(filter.c_str()), const_cast<gchar*>("--gtest_also_run_disabled_tests"),
+                     nullptr};
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "QHF_E2E_SITE_PORT", std::to_string(port).c_str(), TRUE);
     env = g_environ_setenv(env, "QHF_E2E_SHARED_HOME", home.c_str(), TRUE);
     for (const auto& [name, value] : extra) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
     gint status = -1;
-    const gboolean ok = g_spawn_sync(nullptr, argv, env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr,
-                                     nullptr, &status, nullptr);
+    const gboolean ok =
+        g_spawn_sync(nullptr, argv, env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, &status, nullptr);
     g_strfreev(env);
     return ok && g_spawn_check_wait_status(status, nullptr);
 }
@@ -229,9 +226,12 @@ bool WidgetCenter(GtkWidget* w, int* x, int* y) {
 namespace {
 std::string OwnText(GtkWidget* w) {
     const char* t = nullptr;
-    if (GTK_IS_LABEL(w)) t = gtk_label_get_text(GTK_LABEL(w));
-    else if (GTK_IS_MENU_ITEM(w)) t = gtk_menu_item_get_label(GTK_MENU_ITEM(w));
-    else if (GTK_IS_BUTTON(w)) t = gtk_button_get_label(GTK_BUTTON(w));
+    if (GTK_IS_LABEL(w))
+        t = gtk_label_get_text(GTK_LABEL(w));
+    else if (GTK_IS_MENU_ITEM(w))
+        t = gtk_menu_item_get_label(GTK_MENU_ITEM(w));
+    else if (GTK_IS_BUTTON(w))
+        t = gtk_button_get_label(GTK_BUTTON(w));
     return t ? t : "";
 }
 
@@ -243,10 +243,13 @@ bool HasText(GtkWidget* w, const std::string& text) {
             const std::string* text;
             bool* found;
         } c{&text, &found};
-        gtk_container_forall(GTK_CONTAINER(w), +[](GtkWidget* ch, gpointer d) {
-            auto* c = static_cast<Ctx*>(d);
-            if (!*c->found && HasText(ch, *c->text)) *c->found = true;
-        }, &c);
+        gtk_container_forall(
+            GTK_CONTAINER(w),
+            +[](GtkWidget* ch, gpointer d) {
+                auto* c = static_cast<Ctx*>(d);
+                if (!*c->found && HasText(ch, *c->text)) *c->found = true;
+            },
+            &c);
     }
     return found;
 }
@@ -261,10 +264,13 @@ GtkWidget* FindLabeled(GtkWidget* root, GType type, const std::string& text) {
             const std::string* text;
             GtkWidget** hit;
         } c{type, &text, &hit};
-        gtk_container_forall(GTK_CONTAINER(root), +[](GtkWidget* ch, gpointer d) {
-            auto* c = static_cast<Ctx*>(d);
-            if (!*c->hit) *c->hit = FindLabeled(ch, c->type, *c->text);
-        }, &c);
+        gtk_container_forall(
+            GTK_CONTAINER(root),
+            +[](GtkWidget* ch, gpointer d) {
+                auto* c = static_cast<Ctx*>(d);
+                if (!*c->hit) *c->hit = FindLabeled(ch, c->type, *c->text);
+            },
+            &c);
     }
     return hit;
 }

@@ -20,7 +20,7 @@ namespace e2e {
 
 // Starts Xvfb and GTK once per test program.
 class DisplayEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override;
     void TearDown() override;
 };
@@ -70,7 +70,7 @@ bool ClickElement(gtkui::WebBrowser& b, const std::string& selector);
 std::string Eval(gtkui::WebBrowser& b, const std::string& script);
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

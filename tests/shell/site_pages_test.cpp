@@ -120,37 +120,31 @@ TEST_F(ShellTest, TheCommunityPagesLinkOnlyToLiveTitledPagesOfTheSite) {
                        "!i.complete||i.naturalWidth==0;})"
                        ".map(function(i){return i.src;}).join(' ')"),
                   "");
-        EXPECT_EQ(
-            Eval(*p->WebBrowser1,
-                 "performance.getEntriesByType('resource').map(function(e){return e.name;})"
-                 ".concat(Array.from(document.querySelectorAll('[src],link[href],object[data]'))"
-                 ".map(function(e){return e.src||e.href||e.data;}))"
-                 ".filter(function(n){return new URL(n).origin!==location.origin;}).join(' ')"),
-            "");
+        EXPECT_EQ(Eval(*p->WebBrowser1,
+                       "performance.getEntriesByType('resource').map(function(e){return e.name;})"
+                       ".concat(Array.from(document.querySelectorAll('[src],link[href],object[data]'))"
+                       ".map(function(e){return e.src||e.href||e.data;}))"
+                       ".filter(function(n){return new URL(n).origin!==location.origin;}).join(' ')"),
+                  "");
         if (path == "/") {
             // The picture is drawn, and the page loads nothing besides itself: tests
             // leave it as soon as its title shows, which must not cut a load short.
-            EXPECT_EQ(
-                Eval(*p->WebBrowser1,
-                     "(function(){var r=document.getElementById('banner')"
-                     ".getBoundingClientRect();return String(r.width>=600&&r.height>=80);})()"),
-                "true");
-            EXPECT_EQ(
-                Eval(*p->WebBrowser1, "String(performance.getEntriesByType('resource').length)"),
-                "0");
+            EXPECT_EQ(Eval(*p->WebBrowser1,
+                           "(function(){var r=document.getElementById('banner')"
+                           ".getBoundingClientRect();return String(r.width>=600&&r.height>=80);})()"),
+                      "true");
+            EXPECT_EQ(Eval(*p->WebBrowser1, "String(performance.getEntriesByType('resource').length)"), "0");
         }
         if (path == site::kArticlePath) {
             const std::string count = std::string("(function(){var t=document.body.innerText;") +
-                                      "function n(s,w){return s.split(w).length-1;}return n(t,'" +
-                                      site::kArticleWord + "')+','+n(t,'" +
-                                      site::kArticleMixedWord + "')+','+n(t.toLowerCase(),'" +
+                                      "function n(s,w){return s.split(w).length-1;}return n(t,'" + site::kArticleWord +
+                                      "')+','+n(t,'" + site::kArticleMixedWord + "')+','+n(t.toLowerCase(),'" +
                                       site::kArticleMixedWord + "'.toLowerCase());})()";
             const std::string mixed = std::to_string(site::kArticleMixedWordCount);
             EXPECT_EQ(Eval(*p->WebBrowser1, count),
                       std::to_string(site::kArticleWordCount) + "," + mixed + "," + mixed);
             // Several screens of text, for finding and zooming to move through.
-            EXPECT_EQ(Eval(*p->WebBrowser1,
-                           "String(document.documentElement.scrollHeight>=3*window.innerHeight)"),
+            EXPECT_EQ(Eval(*p->WebBrowser1, "String(document.documentElement.scrollHeight>=3*window.innerHeight)"),
                       "true");
         }
         for (const LinkAnswer& l : FetchLinks(*p->WebBrowser1)) {
@@ -183,16 +177,15 @@ TEST_F(ShellTest, TheCommunityPagesLinkOnlyToLiveTitledPagesOfTheSite) {
 }
 
 TEST_F(ShellTest, TheTestPagesHaveTheirOwnCornerReachedFromTheHomePagesFooter) {
-    const char* const testPages[] = {"/target", "/popup",      "/frame",       "/title-script",
-                                     "/slow",   "/long-title", "/empty-title", "/download",
-                                     "/login",  "/dialogs",    "/storm",       "/print"};
+    const char* const testPages[] = {"/target",      "/popup",    "/frame", "/title-script", "/slow",  "/long-title",
+                                     "/empty-title", "/download", "/login", "/dialogs",      "/storm", "/print"};
     frmWebBrowser* p = Active();
     ASSERT_TRUE(WaitLoaded(p));
-    const std::set<std::string> outside = Lines(
-        Eval(*p->WebBrowser1,
-             "Array.from(document.querySelectorAll('a[href]')).filter(function(a){"
-             "return !a.closest('footer');}).map(function(a){return new URL(a.href).pathname;})"
-             ".join('\\n')"));
+    const std::set<std::string> outside =
+        Lines(Eval(*p->WebBrowser1,
+                   "Array.from(document.querySelectorAll('a[href]')).filter(function(a){"
+                   "return !a.closest('footer');}).map(function(a){return new URL(a.href).pathname;})"
+                   ".join('\\n')"));
     EXPECT_GE(outside.size(), 10u);
     for (const char* t : testPages) EXPECT_FALSE(outside.count(t)) << t << " outside the footer";
     EXPECT_EQ(Eval(*p->WebBrowser1,
@@ -207,10 +200,9 @@ TEST_F(ShellTest, TheTestPagesHaveTheirOwnCornerReachedFromTheHomePagesFooter) {
     ASSERT_TRUE(WaitTitle(p, site::kTestsTitle));
     EXPECT_EQ(p->m_URL, Url(site::kTestsPath));
     ASSERT_TRUE(WaitLoaded(p));
-    const std::set<std::string> listed =
-        Lines(Eval(*p->WebBrowser1,
-                   "Array.from(document.links).map(function(a){return new "
-                   "URL(a.href).pathname;}).join('\\n')"));
+    const std::set<std::string> listed = Lines(Eval(*p->WebBrowser1,
+                                                    "Array.from(document.links).map(function(a){return new "
+                                                    "URL(a.href).pathname;}).join('\\n')"));
     for (const char* t : testPages) EXPECT_TRUE(listed.count(t)) << t << " missing";
     EXPECT_EQ(Eval(*p->WebBrowser1, "var b=document.getElementById('blank');b.target+' '+b.href"),
               "_blank " + Url("/target"));

@@ -32,8 +32,8 @@ TEST_F(ShellTest, PointerPressesTabsAndClosesPagesInEveryDrawnStyle) {
         frame->xsMDITabs1->Style(style);
         frame->mFiles_Click(1);
         frmWebBrowser* second = Active();
-        ASSERT_TRUE(RunUntil([&] { return frame->xsMDITabs1->State().tabs.size() == 2 &&
-                                          frame->xsMDITabs1->State().laidOut == 2; }));
+        ASSERT_TRUE(RunUntil(
+            [&] { return frame->xsMDITabs1->State().tabs.size() == 2 && frame->xsMDITabs1->State().laidOut == 2; }));
         auto& strip = *frame->xsMDITabs1;
         const RECT r1 = strip.State().Tab(1).rect;
         POINT p = Band(frame->MdiClient(), (r1.left + r1.right) / 2 + 2 - strip.State().scrollX, 12);
@@ -77,13 +77,15 @@ TEST_P(StyledStrip, HoldingAScrollArrowRepeatsUntilTheEnd) {
         int changes = 0;
         int32_t last = before;
         XDown();
-        const bool reached = RunUntil([&] {
-            if (strip.State().scrollX != last) {
-                ++changes;
-                last = strip.State().scrollX;
-            }
-            return atEnd();
-        }, 8000);
+        const bool reached = RunUntil(
+            [&] {
+                if (strip.State().scrollX != last) {
+                    ++changes;
+                    last = strip.State().scrollX;
+                }
+                return atEnd();
+            },
+            8000);
         XUp();
         EXPECT_TRUE(RunUntil([&] { return strip.State().pressedButton == 0; }));
         EXPECT_TRUE(reached) << "scroll " << strip.State().scrollX << " from " << before;
@@ -114,9 +116,9 @@ TEST_P(StyledStrip, DraggingATabAcrossItsNeighbourReordersIt) {
     XMove(to.x, to.y);
     XUp();
     ASSERT_TRUE(RunUntil([&] { return strip.State().Tab(2).hwnd == first && strip.State().dragTab == 0; }, 5000))
-        << "drag tab " << strip.State().dragTab << " capture " << user32::GetCapture() << " from " << from.x
-        << "," << from.y << " to " << to.x << " r1 " << r1.left << "-" << r1.right << " r2 " << r2.left
-        << "-" << r2.right << " active " << frame->ActiveHwnd << " first " << first;
+        << "drag tab " << strip.State().dragTab << " capture " << user32::GetCapture() << " from " << from.x << ","
+        << from.y << " to " << to.x << " r1 " << r1.left << "-" << r1.right << " r2 " << r2.left << "-" << r2.right
+        << " active " << frame->ActiveHwnd << " first " << first;
     EXPECT_EQ(strip.State().dragTab, 0);
     EXPECT_EQ(frame->ActiveHwnd, first);
 }

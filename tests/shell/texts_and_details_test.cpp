@@ -24,10 +24,13 @@ GtkWidget* FindNamed(GtkWidget* root, const std::string& name) {
             const std::string* name;
             GtkWidget** hit;
         } c{&name, &hit};
-        gtk_container_forall(GTK_CONTAINER(root), +[](GtkWidget* ch, gpointer d) {
-            auto* c = static_cast<Ctx*>(d);
-            if (!*c->hit) *c->hit = FindNamed(ch, *c->name);
-        }, &c);
+        gtk_container_forall(
+            GTK_CONTAINER(root),
+            +[](GtkWidget* ch, gpointer d) {
+                auto* c = static_cast<Ctx*>(d);
+                if (!*c->hit) *c->hit = FindNamed(ch, *c->name);
+            },
+            &c);
     }
     return hit;
 }
@@ -40,10 +43,13 @@ GtkWidget* FindOfType(GtkWidget* root, GType type) {
             GType type;
             GtkWidget** hit;
         } c{type, &hit};
-        gtk_container_forall(GTK_CONTAINER(root), +[](GtkWidget* ch, gpointer d) {
-            auto* c = static_cast<Ctx*>(d);
-            if (!*c->hit) *c->hit = FindOfType(ch, c->type);
-        }, &c);
+        gtk_container_forall(
+            GTK_CONTAINER(root),
+            +[](GtkWidget* ch, gpointer d) {
+                auto* c = static_cast<Ctx*>(d);
+                if (!*c->hit) *c->hit = FindOfType(ch, c->type);
+            },
+            &c);
     }
     return hit;
 }
@@ -53,9 +59,9 @@ void ShownLabels(GtkWidget* root, std::vector<std::string>& out) {
     if (!gtk_widget_get_visible(root)) return;
     if (GTK_IS_LABEL(root)) out.push_back(gtk_label_get_text(GTK_LABEL(root)));
     if (GTK_IS_CONTAINER(root))
-        gtk_container_forall(GTK_CONTAINER(root), +[](GtkWidget* ch, gpointer d) {
-            ShownLabels(ch, *static_cast<std::vector<std::string>*>(d));
-        }, &out);
+        gtk_container_forall(
+            GTK_CONTAINER(root),
+            +[](GtkWidget* ch, gpointer d) { ShownLabels(ch, *static_cast<std::vector<std::string>*>(d)); }, &out);
 }
 
 std::vector<std::string> ShownLabels(GtkWidget* root) {
@@ -245,11 +251,13 @@ TEST_F(ShellTest, StopPressedWithThePointerEndsASlowLoad) {
 
     // Past the moment the site answers, the page never got the slow page.
     bool slowTitle = false;
-    RunUntil([&] {
-        frmWebBrowser* q = frame->PageByHandle(h);
-        if (q && q->Caption() == "很慢的网页") slowTitle = true;
-        return g_get_monotonic_time() - start > 6500 * 1000;
-    }, 8000);
+    RunUntil(
+        [&] {
+            frmWebBrowser* q = frame->PageByHandle(h);
+            if (q && q->Caption() == "很慢的网页") slowTitle = true;
+            return g_get_monotonic_time() - start > 6500 * 1000;
+        },
+        8000);
     ASSERT_EQ(frame->PageByHandle(h), &p);
     EXPECT_FALSE(slowTitle);
     EXPECT_NE(p.Caption(), "很慢的网页");
@@ -262,35 +270,103 @@ TEST_F(ShellTest, EveryTextTheUserReadsIsTheDesigns) {
 
     // The menus, walked through the menu bar and its submenus.
     static const std::vector<MenuLine> kMenus = {
-        {1, "文件"}, {2, "新建空白页"}, {2, "-"}, {2, "退出"},
+        {1, "文件"},
+        {2, "新建空白页"},
+        {2, "-"},
+        {2, "退出"},
         {1, "【我的青禾坊】"},
-        {2, "我的空间"}, {2, "我的记录"}, {2, "-"}, {2, "我的日志"}, {2, "我的相册"}, {2, "-"},
-        {2, "我的分享"}, {2, "我的帖子"}, {2, "-"}, {2, "我的群组"},
+        {2, "我的空间"},
+        {2, "我的记录"},
+        {2, "-"},
+        {2, "我的日志"},
+        {2, "我的相册"},
+        {2, "-"},
+        {2, "我的分享"},
+        {2, "我的帖子"},
+        {2, "-"},
+        {2, "我的群组"},
         {1, "青禾讨论区"},
-        {2, "新手专区"}, {2, "-"}, {2, "班主任论坛"}, {2, "青禾杂谈"},
+        {2, "新手专区"},
+        {2, "-"},
+        {2, "班主任论坛"},
+        {2, "青禾杂谈"},
         {1, "青禾学习区"},
-        {2, "计划总结"}, {2, "古诗园地"}, {2, "-"}, {2, "黑板报"}, {2, "发言稿"}, {2, "-"},
-        {2, "办公资料"}, {2, "论文专区"},
+        {2, "计划总结"},
+        {2, "古诗园地"},
+        {2, "-"},
+        {2, "黑板报"},
+        {2, "发言稿"},
+        {2, "-"},
+        {2, "办公资料"},
+        {2, "论文专区"},
         {1, "学科论坛"},
-        {2, "语文论坛"}, {2, "数学论坛"}, {2, "-"}, {2, "英语论坛"}, {2, "常识论坛"},
+        {2, "语文论坛"},
+        {2, "数学论坛"},
+        {2, "-"},
+        {2, "英语论坛"},
+        {2, "常识论坛"},
         {1, "人教版语文备课室"},
-        {2, "一年级上册"}, {2, "一年级下册"}, {2, "-"}, {2, "二年级上册"}, {2, "二年级下册"}, {2, "-"},
-        {2, "三年级上册"}, {2, "三年级下册"}, {2, "-"}, {2, "四年级上册"}, {2, "四年级下册"}, {2, "-"},
-        {2, "五年级上册"}, {2, "五年级下册"}, {2, "-"}, {2, "六年级上册"}, {2, "六年级下册"},
+        {2, "一年级上册"},
+        {2, "一年级下册"},
+        {2, "-"},
+        {2, "二年级上册"},
+        {2, "二年级下册"},
+        {2, "-"},
+        {2, "三年级上册"},
+        {2, "三年级下册"},
+        {2, "-"},
+        {2, "四年级上册"},
+        {2, "四年级下册"},
+        {2, "-"},
+        {2, "五年级上册"},
+        {2, "五年级下册"},
+        {2, "-"},
+        {2, "六年级上册"},
+        {2, "六年级下册"},
         {1, "作文专区"},
-        {2, "一年级"}, {2, "二年级"}, {2, "-"}, {2, "三年级"}, {2, "四年级"}, {2, "-"},
-        {2, "五年级"}, {2, "六年级"}, {2, "-"}, {2, "作文教学"},
+        {2, "一年级"},
+        {2, "二年级"},
+        {2, "-"},
+        {2, "三年级"},
+        {2, "四年级"},
+        {2, "-"},
+        {2, "五年级"},
+        {2, "六年级"},
+        {2, "-"},
+        {2, "作文教学"},
         {1, "青禾休闲区"},
-        {2, "笑口常开"}, {2, "美图世界"}, {2, "-"}, {2, "视频专区"}, {2, "青禾书院"}, {2, "-"},
-        {2, "新闻看台"}, {2, "转帖之王"},
+        {2, "笑口常开"},
+        {2, "美图世界"},
+        {2, "-"},
+        {2, "视频专区"},
+        {2, "青禾书院"},
+        {2, "-"},
+        {2, "新闻看台"},
+        {2, "转帖之王"},
         {1, "青禾事务区"},
         {2, "版主论坛"},
         {1, "【休闲娱乐】"},
         {2, "社区应用"},
-        {3, "动Ta一下"}, {3, "地图频道"}, {3, "-"}, {3, "礼  物"}, {3, "小游戏"}, {3, "-"},
-        {3, "进度条"}, {3, "帐  薄"}, {3, "-"}, {3, "星座运程"}, {3, "虾米音乐"},
-        {2, "每日签到"}, {2, "-"}, {2, "社区银行"}, {2, " 爱  墙"}, {2, "-"}, {2, "天赐良缘"},
-        {2, "勋章中心"}, {2, "-"}, {2, "道具中心"},
+        {3, "动Ta一下"},
+        {3, "地图频道"},
+        {3, "-"},
+        {3, "礼  物"},
+        {3, "小游戏"},
+        {3, "-"},
+        {3, "进度条"},
+        {3, "帐  薄"},
+        {3, "-"},
+        {3, "星座运程"},
+        {3, "虾米音乐"},
+        {2, "每日签到"},
+        {2, "-"},
+        {2, "社区银行"},
+        {2, " 爱  墙"},
+        {2, "-"},
+        {2, "天赐良缘"},
+        {2, "勋章中心"},
+        {2, "-"},
+        {2, "道具中心"},
     };
     GtkWidget* menubar = FindOfType(window, GTK_TYPE_MENU_BAR);
     ASSERT_NE(menubar, nullptr);
@@ -312,8 +388,8 @@ TEST_F(ShellTest, EveryTextTheUserReadsIsTheDesigns) {
         ASSERT_EQ(texts.size(), 1u) << "one caption per button";
         buttons.push_back(texts[0]);
     }
-    const std::vector<std::string> kButtons = {"后退", "前进", "停止", "刷新", "主页", "|",
-                                               "搜索", "购物", "|",    "关于"};
+    const std::vector<std::string> kButtons = {"后退", "前进", "停止", "刷新", "主页",
+                                               "|",    "搜索", "购物", "|",    "关于"};
     EXPECT_EQ(buttons, kButtons);
 
     EXPECT_EQ(ShownLabels(frame->Host().GoButton()), std::vector<std::string>{"跳转"});
@@ -334,9 +410,9 @@ TEST_F(ShellTest, EveryTextTheUserReadsIsTheDesigns) {
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(dlg); }));
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dlg)), "关于");
-    const std::vector<std::string> kAbout = {
-        "确定", "青禾坊教育社区浏览器 设计开发：远山", site->Root(), "v1.0.0", "qinghef",
-        "青禾坊教育社区版权所有，仅供社区会员免费使用。"};
+    const std::vector<std::string> kAbout = {"确定",       "青禾坊教育社区浏览器 设计开发：远山",
+                                             site->Root(), "v1.0.0",
+                                             "qinghef",    "青禾坊教育社区版权所有，仅供社区会员免费使用。"};
     EXPECT_EQ(ShownLabels(gtk_bin_get_child(GTK_BIN(dlg))), kAbout);
     frmAbout::Unload();
 }

@@ -1,15 +1,15 @@
 // The per-site zoom file: steps, reading back, and damaged or unusable files.
+#include "shell/zoom_levels.h"
+
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 
-#include "shell/zoom_levels.h"
-
 namespace {
 class ZoomFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/qhf-zoomfile-XXXXXX";
         dir = mkdtemp(tmpl);
@@ -24,7 +24,9 @@ protected:
         g_free(t);
         return s;
     }
-    void Write(const std::string& s) const { g_file_set_contents(path.c_str(), s.data(), static_cast<gssize>(s.size()), nullptr); }
+    void Write(const std::string& s) const {
+        g_file_set_contents(path.c_str(), s.data(), static_cast<gssize>(s.size()), nullptr);
+    }
     std::string dir, path;
 };
 }  // namespace
@@ -33,9 +35,9 @@ TEST(ZoomSteps, GoToTheNextStepAndStopAtTheEnds) {
     struct Case {
         int from, up, down;
     } const kCases[] = {
-        {100, 110, 90}, {30, 50, 30}, {300, 300, 240}, {120, 133, 110},
-        {125, 133, 120},  // between steps: the nearest step in each direction
-        {10, 30, 30},     {999, 300, 300},
+        {100, 110, 90},  {30, 50, 30},    {300, 300, 240},
+        {120, 133, 110}, {125, 133, 120},  // between steps: the nearest step in each direction
+        {10, 30, 30},    {999, 300, 300},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(ZoomLevels::StepUp(c.from), c.up) << c.from;

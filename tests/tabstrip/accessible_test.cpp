@@ -1,5 +1,6 @@
 // The strip's tabs and buttons as assistive technology reads and presses them.
 #include "platform/accessible.h"
+
 #include "platform/backend.h"
 #include "strip_fixture.h"
 

@@ -148,8 +148,10 @@ TEST_F(StripTest, CaptionsAreCutBetweenCharactersNeverInsideOne) {
         {"emoji after nine letters", u"abcdefghi\U0001F600xyz", u"abcdefghi"},
         {"emoji ending at ten", u"abcdefgh\U0001F600xyz", u"abcdefgh\U0001F600"},
         {"letter with its accent", u"abcdefghie\u0301z", u"abcdefghi"},
-        {"joined family emoji", u"\U0001F468\u200D\U0001F469\u200D\U0001F467abc", u"\U0001F468\u200D\U0001F469\u200D\U0001F467ab"},
-        {"flags", u"\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3", u"\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3"},
+        {"joined family emoji", u"\U0001F468\u200D\U0001F469\u200D\U0001F467abc",
+         u"\U0001F468\u200D\U0001F469\u200D\U0001F467ab"},
+        {"flags", u"\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3",
+         u"\U0001F1E8\U0001F1F3\U0001F1E8\U0001F1F3"},
         {"emoji with skin tone", u"abcdefg\U0001F44D\U0001F3FDx", u"abcdefg"},
         // One character longer than ten units is cut between code points.
         {"endless accents", u"a" + std::u16string(20, u'\u0301'), u"a" + std::u16string(9, u'\u0301')},

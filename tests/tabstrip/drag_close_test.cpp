@@ -7,7 +7,7 @@ using namespace user32;
 namespace {
 // A wide first tab, active, and three narrow ones; style 0, nothing scrolled.
 class DragTest : public StripTest {
-protected:
+  protected:
     void SetUp() override {
         StripTest::SetUp();
         strip->Style(0);
@@ -43,7 +43,7 @@ TEST_F(DragTest, ASmallMoveOntoANeighbourDoesNotReorder) {
     const RECT a = strip->State().Tab(1).rect;
     DispatchMouseInput(BandPoint(HitColumn(a.right - 1), 12), WM_LBUTTONDOWN);
     ASSERT_EQ(strip->State().dragTab, 1);
-    Move(HitColumn(a.right + 2));    // 3 pixels, now over B
+    Move(HitColumn(a.right + 2));  // 3 pixels, now over B
     EXPECT_EQ(Order(), "ABCD");
     DispatchMouseInput(BandPoint(HitColumn(a.right + 2), 12), WM_LBUTTONUP);
     EXPECT_EQ(Order(), "ABCD");
@@ -90,7 +90,8 @@ TEST_F(DragTest, TheEndsOfTheRowTakeTheTabToTheFirstOrLastPosition) {
         DispatchMouseInput(BandPoint(press, 12), WM_LBUTTONDOWN);
         ASSERT_EQ(strip->State().dragTab, 2);
         // The press made B active and bold: read the row as it is now.
-        const int x = c.fromLast ? strip->State().Tab(4).rect.right + c.offset : strip->State().Tab(1).rect.left + c.offset;
+        const int x =
+            c.fromLast ? strip->State().Tab(4).rect.right + c.offset : strip->State().Tab(1).rect.left + c.offset;
         Move(DragColumn(x));
         EXPECT_EQ(Order(), c.order) << c.fromLast << " " << c.offset;
         DispatchMouseInput(BandPoint(DragColumn(x), 12), WM_LBUTTONUP);
@@ -181,7 +182,7 @@ TEST_F(StripTest, ClosingThePressedTabsPageEndsTheDragQuietly) {
     DispatchMouseInput(p, WM_LBUTTONDOWN);
     ASSERT_EQ(strip->State().dragTab, 2);
     SendMessageA(b, WM_CLOSE, 0, 0);  // the page goes away while its tab is held
-    strip->DrawTabs(client);           // and a repaint lays out the one tab left
+    strip->DrawTabs(client);          // and a repaint lays out the one tab left
     DispatchMouseInput(BandPoint(5, 12), WM_MOUSEMOVE);
     DispatchMouseInput(BandPoint(5, 12), WM_LBUTTONUP);
     EXPECT_EQ(strip->State().dragTab, 0);
@@ -213,8 +214,10 @@ TEST_F(StripTest, AnotherWindowTakingThePointerEndsPressHoverAndDrag) {
         const StripState held = strip->State();
         ASSERT_TRUE(held.hotButton || held.pressedButton || held.dragTab) << c.what;
         ASSERT_EQ(GetCapture(), client) << c.what;
-        if (c.taker) SetCapture(c.taker);
-        else ReleaseCapture();
+        if (c.taker)
+            SetCapture(c.taker);
+        else
+            ReleaseCapture();
         const StripState s = strip->State();
         EXPECT_EQ(s.hotButton, 0) << c.what;
         EXPECT_EQ(s.pressedButton, 0) << c.what;

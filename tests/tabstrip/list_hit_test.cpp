@@ -50,7 +50,8 @@ TEST_F(StripTest, HitTestBoundsAreInclusiveAndTheLeftTabWins) {
     ASSERT_EQ(strip->State().scrollX, 0);
     const RECT r1 = strip->State().Tab(1).rect, r2 = strip->State().Tab(2).rect;
     ASSERT_EQ(r2.left, r1.right);  // styles 0 and 1 share the edge column
-    const RECT cl = strip->State().buttons.close, sr = strip->State().buttons.scrollRight, sl = strip->State().buttons.scrollLeft;
+    const RECT cl = strip->State().buttons.close, sr = strip->State().buttons.scrollRight,
+               sl = strip->State().buttons.scrollLeft;
     ASSERT_FALSE(strip->CanScrollRight());
     // HitTest reads band column bx as px = bx - 1 (+ scroll), band row as is.
     const struct {
@@ -130,9 +131,10 @@ namespace {
 struct Slots {
     int32_t v[12];
     explicit Slots(const xsMDITabs& s)
-        : v{s.State().colors.back,        s.State().colors.activeTab,   s.State().colors.activeText, s.State().colors.inactiveText,
-            s.State().colors.light,       s.State().colors.frameOuter,  s.State().colors.frameInner, s.State().colors.frameMiddle,
-            s.State().colors.glyph,       s.State().colors.buttonLight, s.State().colors.buttonDark, s.State().colors.separator} {}
+        : v{s.State().colors.back,         s.State().colors.activeTab,   s.State().colors.activeText,
+            s.State().colors.inactiveText, s.State().colors.light,       s.State().colors.frameOuter,
+            s.State().colors.frameInner,   s.State().colors.frameMiddle, s.State().colors.glyph,
+            s.State().colors.buttonLight,  s.State().colors.buttonDark,  s.State().colors.separator} {}
 };
 std::shared_ptr<xsMDITabs> Loaded(HWND parent, bool runMode, int32_t style) {
     host::ControlHost h;

@@ -42,12 +42,22 @@ constexpr int kScratchWidth = 8192;  // wider than any tab row the runs build
 
 // Empty, blank, short, cut at ten characters, wide and narrow letters, and
 // different words of the same width.
-const char* const kTitles[] = {"",     " ",          "A",     "作文",           "备课",
-                               "论坛", "第1页",      "第2页", "Lesson plans", "第一页 青禾坊教育社区",
-                               "i",    "WWWWWWWWWWWWWWWW", "一二三四五六七八九十十一", "Mixed 中文 text",
+const char* const kTitles[] = {"",
+                               " ",
+                               "A",
+                               "作文",
+                               "备课",
+                               "论坛",
+                               "第1页",
+                               "第2页",
+                               "Lesson plans",
+                               "第一页 青禾坊教育社区",
+                               "i",
+                               "WWWWWWWWWWWWWWWW",
+                               "一二三四五六七八九十十一",
+                               "Mixed 中文 text",
                                "论坛 · 备课 · 作文"};
-const char* const kFaces[] = {"Tahoma", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono",
-                              "WenQuanYi Micro Hei"};
+const char* const kFaces[] = {"Tahoma", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "WenQuanYi Micro Hei"};
 const double kSizes[] = {6, 8.25, 9, 10.5, 12, 16, 22};
 const int kWidths[] = {0, 1, 4, 9, 20, 40, 46, 47, 48, 52, 60, 90, 150, 300, 520, 800, 800, 1000};
 const int kHeights[] = {1, 3, 12, 24, 26, 30, 40, 120, 300, 520, 520};
@@ -114,7 +124,7 @@ std::string Hex(uint32_t v) {
 }
 
 class MemoProperty : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
         SetBackend(&quiet_);
         ResetSysColors();
@@ -158,8 +168,8 @@ protected:
     World Make(int top, bool noMemo) {
         World w;
         w.frame = CreateWindowExA(0, "MemoFrame", "frame", WS_VISIBLE, 100, top, 1100, 700, 0);
-        w.client = CreateWindowExA(WS_EX_CLIENTEDGE | 0x4, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 60,
-                                   800, 500, w.frame);
+        w.client =
+            CreateWindowExA(WS_EX_CLIENTEDGE | 0x4, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 60, 800, 500, w.frame);
         host::ControlHost h;
         h.parent = w.frame;
         h.userMode = true;
@@ -199,8 +209,10 @@ protected:
     static void Enter(const World& w) {
         SetCursorPos(w.cursor.x, w.cursor.y);
         switchingCapture_ = true;
-        if (w.capture && IsWindow(w.capture)) SetCapture(w.capture);
-        else ReleaseCapture();
+        if (w.capture && IsWindow(w.capture))
+            SetCapture(w.capture);
+        else
+            ReleaseCapture();
         switchingCapture_ = false;
     }
     static void Leave(World& w) {
@@ -247,7 +259,9 @@ protected:
     }
     Spot ButtonSpot(int b) {
         const xsMDITabs& s = *kept_.strip;
-        const RECT r = b == 1 ? s.State().buttons.scrollLeft : b == 2 ? s.State().buttons.scrollRight : s.State().buttons.close;
+        const RECT r = b == 1   ? s.State().buttons.scrollLeft
+                       : b == 2 ? s.State().buttons.scrollRight
+                                : s.State().buttons.close;
         static const char* const names[] = {"", "scroll-left button", "scroll-right button", "close button"};
         return {Between(r.left, r.right) + 1, Between(r.top, r.bottom), names[b]};
     }
@@ -342,8 +356,10 @@ protected:
             case 8: {  // scroll, as the held buttons do
                 const bool right = Pick(2);
                 return {right ? "scroll right" : "scroll left", [right](World& w) {
-                            if (right) w.strip->ScrollRight();
-                            else w.strip->ScrollLeft();
+                            if (right)
+                                w.strip->ScrollRight();
+                            else
+                                w.strip->ScrollLeft();
                         }};
             }
             case 9: {
@@ -365,21 +381,21 @@ protected:
                                 SetWindowTextW(page, text);
                             }};
                 const std::string title = OneOf(kTitles);
-                return {"caption of page " + std::to_string(k) + " \"" + title + "\"", [k, title](World& w) {
-                            SetWindowTextA(w.pages[static_cast<size_t>(k)], title);
-                        }};
+                return {"caption of page " + std::to_string(k) + " \"" + title + "\"",
+                        [k, title](World& w) { SetWindowTextA(w.pages[static_cast<size_t>(k)], title); }};
             }
             case 12: {  // system colours
                 if (Pick(4) == 0)
-                    return {"system colours back to the fixed table", [this](World&) {
+                    return {"system colours back to the fixed table",
+                            [this](World&) {
                                 std::array<int, COLOR_COUNT> which{};
                                 for (int i = 0; i < COLOR_COUNT; ++i) which[static_cast<size_t>(i)] = i;
                                 SetSysColors(COLOR_COUNT, which.data(), fixedColours_.data());
                             },
                             true};
-                static const int used[] = {COLOR_WINDOW,   COLOR_WINDOWTEXT, COLOR_APPWORKSPACE, COLOR_HIGHLIGHT,
-                                           COLOR_BTNFACE,  COLOR_BTNSHADOW,  COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW,
-                                           COLOR_3DLIGHT,  COLOR_GRAYTEXT};
+                static const int used[] = {COLOR_WINDOW,  COLOR_WINDOWTEXT, COLOR_APPWORKSPACE, COLOR_HIGHLIGHT,
+                                           COLOR_BTNFACE, COLOR_BTNSHADOW,  COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW,
+                                           COLOR_3DLIGHT, COLOR_GRAYTEXT};
                 std::vector<int> which;
                 std::vector<COLORREF> values;
                 std::string what = "system colours";
@@ -388,7 +404,8 @@ protected:
                     values.push_back(RGB(Pick(256), Pick(256), Pick(256)));
                     what += " " + std::to_string(which.back()) + "=" + Hex(values.back());
                 }
-                return {what, [which, values](World&) {
+                return {what,
+                        [which, values](World&) {
                             SetSysColors(static_cast<int>(which.size()), which.data(), values.data());
                         },
                         true};
@@ -399,16 +416,16 @@ protected:
                     const std::string face = OneOf(kFaces);
                     const double size = OneOf(kSizes);
                     const bool bold = Pick(2), underline = Pick(3) == 0;
-                    return {"font " + face + " " + Points(size) + (bold ? " bold" : "") +
-                                (underline ? " underlined" : ""),
-                            [face, size, bold, underline](World& w) {
-                                auto f = std::make_shared<StdFont>();
-                                f->Name(face);
-                                f->Size(size);
-                                f->Bold(bold);
-                                f->Underline(underline);
-                                w.strip->Font(f);
-                            }};
+                    return {
+                        "font " + face + " " + Points(size) + (bold ? " bold" : "") + (underline ? " underlined" : ""),
+                        [face, size, bold, underline](World& w) {
+                            auto f = std::make_shared<StdFont>();
+                            f->Name(face);
+                            f->Size(size);
+                            f->Bold(bold);
+                            f->Underline(underline);
+                            w.strip->Font(f);
+                        }};
                 }
                 if (part == 1) {
                     const double size = OneOf(kSizes);
@@ -422,9 +439,12 @@ protected:
                 static const char* const names[] = {"", "", "", "bold", "underline", "italic"};
                 return {std::string("font ") + names[part] + (on ? " on" : " off"), [part, on](World& w) {
                             StdFont& f = *w.strip->Font();
-                            if (part == 3) f.Bold(on);
-                            else if (part == 4) f.Underline(on);
-                            else f.Italic(on);
+                            if (part == 3)
+                                f.Bold(on);
+                            else if (part == 4)
+                                f.Underline(on);
+                            else
+                                f.Italic(on);
                         }};
             }
             case 14: {  // the client's size: both sides, or one of them
@@ -438,11 +458,11 @@ protected:
                 const int k = Pick(pages), i = Pick(static_cast<int>(icons_.size()));
                 const HICON icon = icons_[static_cast<size_t>(i)];
                 const WPARAM which = Pick(2) ? ICON_SMALL : ICON_BIG;
-                return {"icon " + std::to_string(i) + (which == ICON_BIG ? " (big)" : "") + " on page " +
-                            std::to_string(k),
-                        [k, icon, which](World& w) {
-                            SendMessageA(w.pages[static_cast<size_t>(k)], WM_SETICON, which, static_cast<LPARAM>(icon));
-                        }};
+                return {
+                    "icon " + std::to_string(i) + (which == ICON_BIG ? " (big)" : "") + " on page " + std::to_string(k),
+                    [k, icon, which](World& w) {
+                        SendMessageA(w.pages[static_cast<size_t>(k)], WM_SETICON, which, static_cast<LPARAM>(icon));
+                    }};
             }
             case 16: {  // the focus rectangle and the frame's activation
                 const bool focus = Pick(2), active = Pick(2);
@@ -466,9 +486,8 @@ protected:
                         [k](World& w) { w.strip->SelectTab(w.pages[static_cast<size_t>(k)]); }};
             }
             case 19:  // the frame repaints
-                return {"frame repaint", [](World& w) {
-                            RedrawWindow(w.frame, nullptr, 0, RDW_FRAME | RDW_INVALIDATE);
-                        }};
+                return {"frame repaint",
+                        [](World& w) { RedrawWindow(w.frame, nullptr, 0, RDW_FRAME | RDW_INVALIDATE); }};
             case 20: {  // something else draws on the client window, often over the frame lines
                 const int x = Pick(3) ? (Pick(2) ? Between(0, 3) : Width() - Between(1, 4)) : Between(0, Width());
                 const int y = Pick(3) ? Between(kBand - 4, kBand + 2) : Between(0, std::max(Height() - 1, 0));
@@ -486,7 +505,8 @@ protected:
                 return {"client erased", [](World& w) { InvalidateRect(w.client, nullptr, TRUE); }};
             default:  // every page closed, the last first
                 return {"close every page", [](World& w) {
-                            for (auto it = w.pages.rbegin(); it != w.pages.rend(); ++it) SendMessageA(*it, WM_CLOSE, 0, 0);
+                            for (auto it = w.pages.rbegin(); it != w.pages.rend(); ++it)
+                                SendMessageA(*it, WM_CLOSE, 0, 0);
                         }};
         }
     }

@@ -29,8 +29,8 @@ class PageSurfaces : public StripTest {
         const HWND page = NewPage(title);
         RECT cr;
         GetClientRect(page, &cr);
-        const HWND control = CreateWindowExA(0, "TestBrowserControl", "", WS_CHILD | WS_VISIBLE, 0,
-                                             0, cr.right, cr.bottom, page);
+        const HWND control =
+            CreateWindowExA(0, "TestBrowserControl", "", WS_CHILD | WS_VISIBLE, 0, 0, cr.right, cr.bottom, page);
         SetWindowDrawnByToolkit(control, true);
         return page;
     }

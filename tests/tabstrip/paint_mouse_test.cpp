@@ -62,13 +62,13 @@ TEST_F(StripTest, StyleZeroPixels) {
     const uint32_t face = Px(GetSysColor(COLOR_BTNFACE));
     const uint32_t light = Px(GetSysColor(COLOR_BTNHIGHLIGHT));
     const RECT r = strip->State().Tab(1).rect;
-    EXPECT_EQ(Pixel(0, 10), shadow);             // outer strip edge
-    EXPECT_EQ(Pixel(1, 10), face);               // middle frame line
-    EXPECT_EQ(Pixel(0, 100), shadow);            // client frame, outer line
-    EXPECT_EQ(Pixel(2, 100), shadow);            // client frame, inner line
-    EXPECT_EQ(Pixel(r.right + 40, 22), light);   // base line of the tab row, band row H-3
+    EXPECT_EQ(Pixel(0, 10), shadow);                 // outer strip edge
+    EXPECT_EQ(Pixel(1, 10), face);                   // middle frame line
+    EXPECT_EQ(Pixel(0, 100), shadow);                // client frame, outer line
+    EXPECT_EQ(Pixel(2, 100), shadow);                // client frame, inner line
+    EXPECT_EQ(Pixel(r.right + 40, 22), light);       // base line of the tab row, band row H-3
     EXPECT_EQ(Pixel(r.left + 2 + 1, r.top), light);  // active tab top edge: tab row column l shows at band column l + 2
-    EXPECT_EQ(Pixel(10, 24), face);              // row H-1
+    EXPECT_EQ(Pixel(10, 24), face);                  // row H-1
 }
 
 TEST_F(StripTest, EmptyStripIsApplicationWorkspace) {
@@ -223,8 +223,10 @@ TEST_F(StripTest, PaintPassesLeakNothing) {
         // Every other pass draws the tab row again (the focus rectangle is part
         // of what it shows), and every hundredth the frame lines too.
         strip->PaintMemo(i % 100 != 1);
-        if (i % 2) strip->ShowFocusRect(!strip->ShowFocusRect());
-        else strip->DrawTabs(client);
+        if (i % 2)
+            strip->ShowFocusRect(!strip->ShowFocusRect());
+        else
+            strip->DrawTabs(client);
     }
     EXPECT_EQ(gdi32::LiveObjectCount(), gdi);
     // Page windows opened and closed, each repainting the band on the way.

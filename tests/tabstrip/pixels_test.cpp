@@ -34,9 +34,9 @@ TEST_F(StripTest, ButtonFramesGlyphShiftAndHollowArrows) {
     const uint32_t light = Sys(COLOR_3DLIGHT), dark = Sys(COLOR_WINDOWTEXT);
     // Nothing scrolled: the left arrow keeps only its border.
     const int ax = sl.right - 6;
-    EXPECT_EQ(Pixel(ax, 10), glyph);      // tip column
-    EXPECT_EQ(Pixel(ax - 1, 8), glyph);   // border
-    EXPECT_EQ(Pixel(ax - 1, 10), back);   // hollowed
+    EXPECT_EQ(Pixel(ax, 10), glyph);     // tip column
+    EXPECT_EQ(Pixel(ax - 1, 8), glyph);  // border
+    EXPECT_EQ(Pixel(ax - 1, 10), back);  // hollowed
 
     // The pointer makes the close button hot and pressed: over it, pressed on
     // it, and pressed on it but moved off (the release happens away from it,
@@ -182,12 +182,12 @@ TEST_F(StripTest, StyleFourEdgesAndTheWhiteActiveTab) {
     NewPage("Gamma");
     SendMessageA(client, WM_MDIACTIVATE, b, 0);
     const RECT r1 = strip->State().Tab(1).rect, r2 = strip->State().Tab(2).rect;
-    const uint32_t edge = 0x7F9DB9;  // 0xB99D7F as red, green, blue
-    EXPECT_EQ(Pixel(Band(r2.left - 15), r2.bottom - 2), edge);  // active: outer edge blue-grey
+    const uint32_t edge = 0x7F9DB9;                                             // 0xB99D7F as red, green, blue
+    EXPECT_EQ(Pixel(Band(r2.left - 15), r2.bottom - 2), edge);                  // active: outer edge blue-grey
     EXPECT_EQ(Pixel(Band(r1.left - 15), r1.bottom - 2), Sys(COLOR_BTNSHADOW));  // first, inactive
     EXPECT_EQ(Pixel(Band(r1.left - 15), r1.bottom - 1), Sys(COLOR_BTNSHADOW));
     EXPECT_EQ(Pixel(Band(r2.left + 3), 12), 0xFFFFFFu);  // inside the polygon, left of the icon
-    EXPECT_EQ(Pixel(0, 10), Sys(COLOR_BTNSHADOW));  // the left line at x = 0
+    EXPECT_EQ(Pixel(0, 10), Sys(COLOR_BTNSHADOW));       // the left line at x = 0
     // Style 4 draws its palette in nothing, yet the frame's second line is
     // button highlight while a page is active.
     EXPECT_EQ(Pixel(1, 100), Sys(COLOR_BTNHIGHLIGHT));
@@ -204,8 +204,8 @@ TEST_F(StripTest, StyleThreeKeepsEachPaletteColourInItsOwnChannels) {
     const RECT r = strip->State().Tab(2).rect;
     for (int y = r.top + 4; y <= r.bottom - 3; ++y) {
         const uint32_t p = Pixel(Band(r.left + 4), y);
-        EXPECT_EQ(p >> 16, 255u) << y;                // red stays full from top to bottom
-        EXPECT_GE((p >> 8) & 0xFF, 219u) << y;        // green between 219 and the light end
+        EXPECT_EQ(p >> 16, 255u) << y;          // red stays full from top to bottom
+        EXPECT_GE((p >> 8) & 0xFF, 219u) << y;  // green between 219 and the light end
         EXPECT_GE(p & 0xFF, 117u) << y;
     }
 }

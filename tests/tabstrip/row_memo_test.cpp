@@ -19,34 +19,37 @@ struct Change {
 
 const Change kChanges[] = {
     {"caption", [](xsMDITabs&, HWND, const std::vector<HWND>& p) { SetWindowTextA(p[1], "新标题 New"); }},
-    {"activation", [](xsMDITabs&, HWND client, const std::vector<HWND>& p) {
-         SendMessageA(client, WM_MDIACTIVATE, p[0], 0);
-     }},
+    {"activation",
+     [](xsMDITabs&, HWND client, const std::vector<HWND>& p) { SendMessageA(client, WM_MDIACTIVATE, p[0], 0); }},
     // Underlining changes no width, so only the face itself can tell.
     {"font_underline", [](xsMDITabs& s, HWND, const std::vector<HWND>&) { s.Font()->Underline(true); }},
-    {"system_colours", [](xsMDITabs&, HWND, const std::vector<HWND>&) {
+    {"system_colours",
+     [](xsMDITabs&, HWND, const std::vector<HWND>&) {
          const int which[] = {COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_WINDOWTEXT};
          const COLORREF values[] = {RGB(200, 180, 160), RGB(90, 30, 30), RGB(250, 250, 200), RGB(0, 0, 160)};
          SetSysColors(4, which, values);
      }},
-    {"page_icon", [](xsMDITabs&, HWND, const std::vector<HWND>& p) {
+    {"page_icon",
+     [](xsMDITabs&, HWND, const std::vector<HWND>& p) {
          std::vector<uint32_t> px(16 * 16, 0xFFCC3322);
          HICON icon = gdi32::CreateIconFromPixels(16, 16, px.data());
          SendMessageA(p[2], WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon));
      }},
-    {"focus_rectangle", [](xsMDITabs& s, HWND, const std::vector<HWND>&) {
+    {"focus_rectangle",
+     [](xsMDITabs& s, HWND, const std::vector<HWND>&) {
          s.ShowFocusRect(true);
          SendMessageA(GetParent(s.Client()), WM_ACTIVATE, WA_ACTIVE, 0);
      }},
     // A client too narrow for the row, scrolled one step.
-    {"scroll_position", [](xsMDITabs& s, HWND client, const std::vector<HWND>&) {
+    {"scroll_position",
+     [](xsMDITabs& s, HWND client, const std::vector<HWND>&) {
          SetWindowPos(client, 0, 0, 60, 300, 520, SWP_NOZORDER);
          s.ScrollRight();
      }},
 };
 
 class TabRowMemo : public StripTest, public ::testing::WithParamInterface<std::tuple<int, size_t>> {
-protected:
+  protected:
     std::vector<RECT> Rects() {
         std::vector<RECT> r;
         for (const StripTab& t : strip->State().tabs) r.push_back(t.rect);
@@ -118,8 +121,11 @@ TEST_F(StripTest, FrameLinesAreDrawnAgainOnlyAfterOtherDrawingOnTheWindow) {
     strip->DrawTabs(client);
     EXPECT_EQ(s->Row(y)[0], line);
     // So do a new size and new colours.
-    for (auto change : {+[](xsMDITabs& t, HWND c) { SetWindowPos(c, 0, 0, 60, 780, 500, SWP_NOZORDER); (void)t; },
-                        +[](xsMDITabs& t, HWND) { t.Style(1); }}) {
+    for (auto change : {+[](xsMDITabs&t, HWND c) {
+                            SetWindowPos(c, 0, 0, 60, 780, 500, SWP_NOZORDER);
+                            (void)t;
+                        },
+                        +[](xsMDITabs&t, HWND) { t.Style(1); }}) {
         auto now = GetWindowSurface(client);
         const int yy = now->height / 2;
         strip->DrawTabs(client);

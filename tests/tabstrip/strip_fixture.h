@@ -11,7 +11,7 @@
 #include "tabstrip/xsMDITabs.h"
 
 class StripTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         user32::ResetSysColors();
         user32::WNDCLASSA page;
@@ -21,17 +21,15 @@ protected:
         frameCls.lpszClassName = "TestFrame";
         user32::RegisterClassA(frameCls);
         frame = user32::CreateWindowExA(0, "TestFrame", "frame", WS_VISIBLE, 100, 50, 800, 600, 0);
-        client = user32::CreateWindowExA(WS_EX_CLIENTEDGE | 0x4, "MDIClient", "", WS_CHILD | WS_VISIBLE,
-                                         0, 60, 800, 500, frame);
+        client = user32::CreateWindowExA(WS_EX_CLIENTEDGE | 0x4, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 60, 800,
+                                         500, frame);
         host::ControlHost h;
         h.parent = frame;
         h.userMode = true;
         h.propertyChanged = [this](const std::string& p) { changed.push_back(p); };
         strip = xsMDITabs::Create(h);
         strip->ColorChanged = [this](int32_t& c) { colors.push_back(c); };
-        strip->TabClick = [this](HWND& h, int16_t& b, int32_t& x, int32_t& y) {
-            clicks.push_back({h, b, x, y});
-        };
+        strip->TabClick = [this](HWND& h, int16_t& b, int32_t& x, int32_t& y) { clicks.push_back({h, b, x, y}); };
         strip->TabBarClick = [this](int16_t& b, int32_t& x, int32_t& y) { barClicks.push_back({0, b, x, y}); };
         host::PropertyBag empty;
         strip->ReadProperties(empty);

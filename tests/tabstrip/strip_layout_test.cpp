@@ -1,9 +1,9 @@
 // The layout, scroll and hit-test rules as plain functions, without a window.
+#include "tabstrip/strip_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "tabstrip/strip_layout.h"
 
 using namespace strip_layout;
 
@@ -56,8 +56,7 @@ TEST(StripLayout, ScrollIntoViewShowsTheActiveTabWithRoomToSpare) {
         {0, 120, 120, "no active tab"},
         {11, 120, 120, "out of range"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ScrollIntoView(tabs, c.active, c.scrollBefore, 800), c.scrollAfter) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(ScrollIntoView(tabs, c.active, c.scrollBefore, 800), c.scrollAfter) << c.what;
 }
 
 TEST(StripLayout, ClampAndStepKeepTheLastTabAtTheRoomsEdge) {
@@ -66,15 +65,13 @@ TEST(StripLayout, ClampAndStepKeepTheLastTabAtTheRoomsEdge) {
         const char* op;
         int32_t last, scrollBefore, scrollAfter;
     } cases[] = {
-        {"clamp", 700, 50, 0},     // everything fits
-        {"clamp", 751, 17, 17},    // ends exactly at the limit
-        {"clamp", 900, 200, 149},  // end of the row brought back to the limit
-        {"clamp", 900, 100, 100},  // still reaches past the limit
-        {"right", 700, 0, 0},      // all tabs fit
-        {"right", 900, 0, 33},
-        {"right", 900, 140, 149},  // a step past the end stops at the end
-        {"left", 900, 20, 0},
-        {"left", 900, 100, 67},
+        {"clamp", 700, 50, 0},                               // everything fits
+        {"clamp", 751, 17, 17},                              // ends exactly at the limit
+        {"clamp", 900, 200, 149},                            // end of the row brought back to the limit
+        {"clamp", 900, 100, 100},                            // still reaches past the limit
+        {"right", 700, 0, 0},                                // all tabs fit
+        {"right", 900, 0, 33},    {"right", 900, 140, 149},  // a step past the end stops at the end
+        {"left", 900, 20, 0},     {"left", 900, 100, 67},
     };
     for (const auto& c : cases) {
         const std::vector<RECT> tabs{{4, 3, 100, 23}, {100, 3, 300, 23}, {300, 3, c.last, 23}};
@@ -131,8 +128,7 @@ TEST(StripLayout, HitTestNamesTheZoneUnderAPoint) {
         {755, -13, 10, {StripZone::ScrollLeft, 0}, "scroll left, scrolled"},
         {93, -13, 10, {StripZone::Tab, 2}, "scrolled: tab columns move with the offset"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(HitTest(tabs, buttons, c.scroll, 25, POINT{c.x, c.y}), c.hit) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(HitTest(tabs, buttons, c.scroll, 25, POINT{c.x, c.y}), c.hit) << c.what;
     // An arrow that can scroll is its zone; a tab under a button is not hit.
     const std::vector<RECT> wide = Row({400, 400});  // ends at 804
     EXPECT_EQ(HitTest(wide, buttons, 0, 25, POINT{770, -13}), (StripHit{StripZone::ScrollRight, 0}));
@@ -166,8 +162,7 @@ TEST(StripLayout, DragTargetIsTheTabUnderThePointerOrAnEnd) {
         {50, -2, 0, 0, "the bottom row is outside"},
         {120, -12, 40, 2, "scrolled"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(DragTarget(tabs, c.scroll, 25, POINT{c.x, c.y}), c.target) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(DragTarget(tabs, c.scroll, 25, POINT{c.x, c.y}), c.target) << c.what;
     EXPECT_EQ(DragTarget({}, 0, 25, POINT{50, -12}), 0);
 }
 
@@ -176,9 +171,8 @@ TEST(StripLayout, MovedOrderTakesTheTabOutAndPutsItBackAtItsPlace) {
         int32_t n, from, to;
         std::vector<int32_t> order;
     } cases[] = {
-        {5, 4, 2, {1, 4, 2, 3, 5}}, {5, 2, 4, {1, 3, 4, 2, 5}}, {5, 1, 5, {2, 3, 4, 5, 1}},
-        {5, 5, 1, {5, 1, 2, 3, 4}}, {3, 2, 2, {1, 2, 3}},       {3, 0, 2, {1, 2, 3}},
-        {3, 2, 4, {1, 2, 3}},       {0, 1, 1, {}},
+        {5, 4, 2, {1, 4, 2, 3, 5}}, {5, 2, 4, {1, 3, 4, 2, 5}}, {5, 1, 5, {2, 3, 4, 5, 1}}, {5, 5, 1, {5, 1, 2, 3, 4}},
+        {3, 2, 2, {1, 2, 3}},       {3, 0, 2, {1, 2, 3}},       {3, 2, 4, {1, 2, 3}},       {0, 1, 1, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(MovedOrder(c.n, c.from, c.to), c.order) << c.from << "->" << c.to;
 }

@@ -18,7 +18,7 @@ TEST_F(StripTest, StyleTwoWidensTheActiveTabForHitTesting) {
     const struct {
         int tabRowX;
         int tab;
-    } cases[] = {{rb.left + 1, 1},   // the two columns left of the layout rectangle still hit A
+    } cases[] = {{rb.left + 1, 1},  // the two columns left of the layout rectangle still hit A
                  {rb.left + 3, 2},
                  {rb.right - 1, 2},  // the two columns right of it hit the active tab
                  {rb.right + 1, 3}};
@@ -39,8 +39,8 @@ TEST_F(StripTest, StyleFourLook) {
     ASSERT_EQ(Active(), b);
     const RECT r = strip->State().Tab(2).rect;
     const uint32_t white = 0xFFFFFF;
-    EXPECT_EQ(Pixel(r.left + 2 + 20, 12), white);  // inside the active tab's polygon
-    EXPECT_EQ(Pixel(r.left + 2 + 10, 3), 0x7F9DB9u);  // its top edge in the blue-grey edge colour
+    EXPECT_EQ(Pixel(r.left + 2 + 20, 12), white);                // inside the active tab's polygon
+    EXPECT_EQ(Pixel(r.left + 2 + 10, 3), 0x7F9DB9u);             // its top edge in the blue-grey edge colour
     EXPECT_EQ(Pixel(300, 0), Px(GetSysColor(COLOR_BTNSHADOW)));  // top line: m_lColorFrameOuter (sys 16)
     EXPECT_EQ(Pixel(0, 10), Px(GetSysColor(COLOR_BTNSHADOW)));
     // Line 11 of the active tab: row H-3 in button highlight from l-15 to r-1.
@@ -58,7 +58,7 @@ TEST_F(StripTest, StyleThreeColoursTheFrameWithTheActiveTab) {
     RECT wr;
     GetWindowRect(client, &wr);
     EXPECT_EQ(Pixel(1, 100), Px(static_cast<COLORREF>(color)));  // the frame's second line
-    EXPECT_EQ(Pixel(5, 23), Px(static_cast<COLORREF>(color)));    // strip row H-2
+    EXPECT_EQ(Pixel(5, 23), Px(static_cast<COLORREF>(color)));   // strip row H-2
     // Switching to 4 keeps the palette numbers; ColorChanged still reports the palette colour.
     const int32_t number = strip->State().Tab(1).colorNumber;
     strip->Style(4);

@@ -17,14 +17,13 @@ namespace {
 // Records every sink call into a shared trace; hooks let a test alter the
 // message or act from inside the call.
 class RecordingSink : public ISubclassingSink {
-public:
+  public:
     RecordingSink(Trace& trace, std::string name) : m_trace(trace), m_name(std::move(name)) {}
 
     std::function<void(bool&, LRESULT&, HWND&, UINT&, WPARAM&, LPARAM&)> onBefore;
     std::function<void(LRESULT&, HWND, UINT, WPARAM, LPARAM)> onAfter;
 
-    void Before(bool& bHandled, LRESULT& lReturn, HWND& hWnd, UINT& uMsg, WPARAM& wParam,
-                LPARAM& lParam) override {
+    void Before(bool& bHandled, LRESULT& lReturn, HWND& hWnd, UINT& uMsg, WPARAM& wParam, LPARAM& lParam) override {
         m_trace.push_back(m_name + "before " + std::to_string(uMsg));
         if (onBefore) onBefore(bHandled, lReturn, hWnd, uMsg, wParam, lParam);
     }
@@ -34,7 +33,7 @@ public:
         if (onAfter) onAfter(lReturn, hWnd, uMsg, wParam, lParam);
     }
 
-private:
+  private:
     Trace& m_trace;  // the fixture's, which outlives every sink
     std::string m_name;
 };
@@ -47,12 +46,11 @@ constexpr UINT kMsgD = WM_USER + 4;
 // A window whose own procedure answers WM_USER messages with wParam + 1000 and
 // notes what it received.
 class SubclassTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_baseProc = MakeWndProc([this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
             if (m >= WM_USER) {
-                trace.push_back("prev " + std::to_string(m) + " w=" + std::to_string(w) +
-                                " l=" + std::to_string(l));
+                trace.push_back("prev " + std::to_string(m) + " w=" + std::to_string(w) + " l=" + std::to_string(l));
                 return static_cast<LRESULT>(w) + 1000;
             }
             if (m == WM_NCDESTROY) trace.push_back("prev ncdestroy");
@@ -75,18 +73,16 @@ protected:
         return "prev " + std::to_string(m) + " w=" + std::to_string(w) + " l=" + std::to_string(l);
     }
     static std::string After(UINT m, WPARAM w, LPARAM l, LRESULT r, const std::string& name = "") {
-        return name + "after " + std::to_string(m) + " w=" + std::to_string(w) + " l=" +
-               std::to_string(l) + " r=" + std::to_string(r);
+        return name + "after " + std::to_string(m) + " w=" + std::to_string(w) + " l=" + std::to_string(l) +
+               " r=" + std::to_string(r);
     }
-    static std::string Before(UINT m, const std::string& name = "") {
-        return name + "before " + std::to_string(m);
-    }
+    static std::string Before(UINT m, const std::string& name = "") { return name + "before " + std::to_string(m); }
 
     Trace trace;
     HWND hWnd = 0;
     size_t procsBefore = 0;
 
-private:
+  private:
     WNDPROC m_baseProc = 0;
 };
 
@@ -127,23 +123,41 @@ TEST_F(SubclassTest, SinksAlterTheMessageAndItsResult) {
         Trace expected;
     } cases[] = {
         {"handled: the sink's result, no previous procedure, no After",
-         [](bool& handled, LRESULT& r, HWND&, UINT&, WPARAM&, LPARAM&) { handled = true; r = -42; },
-         nullptr, -42, {Before(kMsgA)}},
+         [](bool& handled, LRESULT& r, HWND&, UINT&, WPARAM&, LPARAM&) {
+             handled = true;
+             r = -42;
+         },
+         nullptr,
+         -42,
+         {Before(kMsgA)}},
         {"a result without handled is overwritten by the previous procedure",
-         [](bool&, LRESULT& r, HWND&, UINT&, WPARAM&, LPARAM&) { r = -42; }, nullptr, 1003,
+         [](bool&, LRESULT& r, HWND&, UINT&, WPARAM&, LPARAM&) { r = -42; },
+         nullptr,
+         1003,
          {Before(kMsgA), Prev(kMsgA, 3, 4), After(kMsgA, 3, 4, 1003)}},
         {"changed parameters reach the previous procedure and After",
-         [](bool&, LRESULT&, HWND&, UINT&, WPARAM& w, LPARAM& l) { w = 7; l = -9; }, nullptr, 1007,
+         [](bool&, LRESULT&, HWND&, UINT&, WPARAM& w, LPARAM& l) {
+             w = 7;
+             l = -9;
+         },
+         nullptr,
+         1007,
          {Before(kMsgA), Prev(kMsgA, 7, -9), After(kMsgA, 7, -9, 1007)}},
         {"a changed message number is what the previous procedure gets",
-         [](bool&, LRESULT&, HWND&, UINT& m, WPARAM&, LPARAM&) { m = kMsgD; }, nullptr, 1003,
+         [](bool&, LRESULT&, HWND&, UINT& m, WPARAM&, LPARAM&) { m = kMsgD; },
+         nullptr,
+         1003,
          {Before(kMsgA), Prev(kMsgD, 3, 4)}},
-        {"After's result is the message's result", nullptr,
-         [](LRESULT& r, HWND, UINT, WPARAM, LPARAM) { r += 1; }, 1004,
+        {"After's result is the message's result",
+         nullptr,
+         [](LRESULT& r, HWND, UINT, WPARAM, LPARAM) { r += 1; },
+         1004,
          {Before(kMsgA), Prev(kMsgA, 3, 4), After(kMsgA, 3, 4, 1003)}},
         {"a throwing Before still lets the message through",
          [](bool&, LRESULT&, HWND&, UINT&, WPARAM&, LPARAM&) { throw std::runtime_error("sink"); },
-         nullptr, 1003, {Before(kMsgA), Prev(kMsgA, 3, 4), After(kMsgA, 3, 4, 1003)}},
+         nullptr,
+         1003,
+         {Before(kMsgA), Prev(kMsgA, 3, 4), After(kMsgA, 3, 4, 1003)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,12 +181,8 @@ TEST_F(SubclassTest, MessageListsNeverHoldDuplicates) {
         std::vector<UINT> msgs;
         bool allNew;
     } calls[] = {
-        {true, {131, 70, 131}, false},
-        {true, {70}, false},
-        {true, {}, true},
-        {true, {kMsgA, kMsgB}, true},
-        {true, {kMsgC, kMsgB}, false},
-        {false, {131}, true},  // the after-list is a list of its own
+        {true, {131, 70, 131}, false}, {true, {70}, false},  {true, {}, true}, {true, {kMsgA, kMsgB}, true},
+        {true, {kMsgC, kMsgB}, false}, {false, {131}, true},  // the after-list is a list of its own
         {false, {131}, false},
     };
     for (const auto& c : calls) {
@@ -185,8 +195,7 @@ TEST_F(SubclassTest, MessageListsNeverHoldDuplicates) {
     sink->onBefore = [](bool& handled, LRESULT&, HWND&, UINT&, WPARAM&, LPARAM&) { handled = true; };
     ASSERT_TRUE(sub.Subclass(hWnd, sink, false, false));
     for (UINT m : {131u, 70u, kMsgA, kMsgB, kMsgC, kMsgD, 71u}) SendMessageA(hWnd, m, 0, 0);
-    EXPECT_EQ(trace, (Trace{Before(131), Before(70), Before(kMsgA), Before(kMsgB), Before(kMsgC),
-                            Prev(kMsgD, 0)}));
+    EXPECT_EQ(trace, (Trace{Before(131), Before(70), Before(kMsgA), Before(kMsgB), Before(kMsgC), Prev(kMsgD, 0)}));
 }
 
 TEST_F(SubclassTest, ListsWorkWhetherAddedBeforeOrAfterSubclassAndSurviveUnSubclass) {
@@ -197,8 +206,7 @@ TEST_F(SubclassTest, ListsWorkWhetherAddedBeforeOrAfterSubclassAndSurviveUnSubcl
     sub.AddAfterMsgs({kMsgB});
     SendMessageA(hWnd, kMsgA, 0, 0);
     SendMessageA(hWnd, kMsgB, 0, 0);
-    EXPECT_EQ(trace, (Trace{Prev(kMsgA, 0), After(kMsgA, 0, 0, 1000), Prev(kMsgB, 0),
-                            After(kMsgB, 0, 0, 1000)}));
+    EXPECT_EQ(trace, (Trace{Prev(kMsgA, 0), After(kMsgA, 0, 0, 1000), Prev(kMsgB, 0), After(kMsgB, 0, 0, 1000)}));
 
     ASSERT_TRUE(sub.UnSubclass());
     ASSERT_TRUE(sub.Subclass(hWnd, sink, false, false));
@@ -385,8 +393,7 @@ TEST_F(SubclassTest, TwoSubclassersRemovedInEitherOrder) {
         ASSERT_TRUE(upper.Subclass(h, sinkB, false, false));
         trace.clear();
         SendMessageA(h, kMsgA, 1, 0);
-        EXPECT_EQ(trace, (Trace{Prev(kMsgA, 1), After(kMsgA, 1, 0, 1001, "A "),
-                                After(kMsgA, 1, 0, 1001, "B ")}));
+        EXPECT_EQ(trace, (Trace{Prev(kMsgA, 1), After(kMsgA, 1, 0, 1001, "A "), After(kMsgA, 1, 0, 1001, "B ")}));
 
         CEasySubclass_v1& first = lowerFirst ? lower : upper;
         CEasySubclass_v1& second = lowerFirst ? upper : lower;

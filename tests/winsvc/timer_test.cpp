@@ -22,8 +22,8 @@ namespace {
 struct PlatformLog {
     int sets = 0;
     int kills = 0;
-    bool failSet = false;       // SetTimer answers 0
-    bool throwOnSet = false;    // SetTimer raises an error
+    bool failSet = false;     // SetTimer answers 0
+    bool throwOnSet = false;  // SetTimer raises an error
     bool throwOnKill = false;
 };
 PlatformLog g_platformLog;
@@ -41,7 +41,7 @@ BOOL CountingKillTimer(HWND h, UINT_PTR id) {
 }
 
 class TimerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_platformLog = PlatformLog{};
         modSystem::Platform() = {&CountingSetTimer, &CountingKillTimer};
@@ -93,23 +93,16 @@ TEST_F(TimerTest, PropertySequences) {
         int kills;
     };
     const Case cases[] = {
-        {"the tab strip's start: 50 starts, Enabled false stops",
-         {{kInterval, 50}, {kEnabled, 0}}, 50, false, 1, 1},
+        {"the tab strip's start: 50 starts, Enabled false stops", {{kInterval, 50}, {kEnabled, 0}}, 50, false, 1, 1},
         {"same value on a stopped timer does nothing", {{kInterval, 1000}}, 1000, false, 0, 0},
-        {"same value on a running timer does nothing",
-         {{kInterval, 50}, {kInterval, 50}}, 50, true, 1, 0},
-        {"0 stops a running timer, keeps the interval",
-         {{kInterval, 50}, {kInterval, 0}}, 50, false, 1, 1},
-        {"-5 stops a running timer, keeps the interval",
-         {{kInterval, 50}, {kInterval, -5}}, 50, false, 1, 1},
+        {"same value on a running timer does nothing", {{kInterval, 50}, {kInterval, 50}}, 50, true, 1, 0},
+        {"0 stops a running timer, keeps the interval", {{kInterval, 50}, {kInterval, 0}}, 50, false, 1, 1},
+        {"-5 stops a running timer, keeps the interval", {{kInterval, 50}, {kInterval, -5}}, 50, false, 1, 1},
         {"below 1 on a stopped timer changes nothing", {{kInterval, 0}}, 1000, false, 0, 0},
         {"enabling twice makes one platform timer", {{kEnabled, 1}, {kEnabled, 1}}, 1000, true, 1, 0},
-        {"disabling twice kills once",
-         {{kEnabled, 1}, {kEnabled, 0}, {kEnabled, 0}}, 1000, false, 1, 1},
-        {"a new interval on a running timer replaces it",
-         {{kInterval, 50}, {kInterval, 200}}, 200, true, 2, 1},
-        {"a new interval restarts a stopped timer",
-         {{kInterval, 50}, {kEnabled, 0}, {kInterval, 60}}, 60, true, 2, 1},
+        {"disabling twice kills once", {{kEnabled, 1}, {kEnabled, 0}, {kEnabled, 0}}, 1000, false, 1, 1},
+        {"a new interval on a running timer replaces it", {{kInterval, 50}, {kInterval, 200}}, 200, true, 2, 1},
+        {"a new interval restarts a stopped timer", {{kInterval, 50}, {kEnabled, 0}, {kInterval, 60}}, 60, true, 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,8 +239,8 @@ TEST_F(TimerTest, CallbackServesOnlyRegisteredWindowlessTimers) {
         int raised;
     } cases[] = {
         {0, id, 1},
-        {42, id, 0},       // a window's timer is not ours
-        {0, id + 1000, 0}, // not registered
+        {42, id, 0},        // a window's timer is not ours
+        {0, id + 1000, 0},  // not registered
     };
     for (const auto& c : cases) {
         ticks = 0;
@@ -304,19 +297,16 @@ TEST_F(TimerTest, PlatformFailuresBecomeComponentErrors) {
         std::string description;
     };
     const Case cases[] = {
-        {"Enabled true, SetTimer fails", [](CTimer&) {}, true, false,
-         [](CTimer& t) { t.Enabled(true); }, "CTimer.Enabled", enabledStart},
+        {"Enabled true, SetTimer fails", [](CTimer&) {}, true, false, [](CTimer& t) { t.Enabled(true); },
+         "CTimer.Enabled", enabledStart},
         {"Enabled false, KillTimer fails", [](CTimer& t) { t.Enabled(true); }, false, true,
          [](CTimer& t) { t.Enabled(false); }, "CTimer.Enabled", enabledStop},
-        {"Interval below 1", [](CTimer& t) { t.Enabled(true); }, false, true,
-         [](CTimer& t) { t.Interval(0); }, "CTimer.Interval",
-         wrapped("-2147219764: " + enabledStop, 110)},
+        {"Interval below 1", [](CTimer& t) { t.Enabled(true); }, false, true, [](CTimer& t) { t.Interval(0); },
+         "CTimer.Interval", wrapped("-2147219764: " + enabledStop, 110)},
         {"Interval new value, stopping fails", [](CTimer& t) { t.Enabled(true); }, false, true,
-         [](CTimer& t) { t.Interval(70); }, "CTimer.Interval",
-         wrapped("-2147219764: " + enabledStop, 104)},
-        {"Interval new value, starting fails", [](CTimer&) {}, true, false,
-         [](CTimer& t) { t.Interval(70); }, "CTimer.Interval",
-         wrapped("-2147219764: " + enabledStart, 108)},
+         [](CTimer& t) { t.Interval(70); }, "CTimer.Interval", wrapped("-2147219764: " + enabledStop, 104)},
+        {"Interval new value, starting fails", [](CTimer&) {}, true, false, [](CTimer& t) { t.Interval(70); },
+         "CTimer.Interval", wrapped("-2147219764: " + enabledStart, 108)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,13 +111,12 @@ BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWO
     return TRUE;
 }
 
-int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage,
-                  DWORD rop) {
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop) {
     if (!bits || !bmi || usage != DIB_RGB_COLORS) return 0;
     const BITMAPINFOHEADER& h = bmi->bmiHeader;
-    if (h.biSize < 40 || h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 ||
-        h.biHeight == 0 || h.biPlanes != 1)
+    if (h.biSize < 40 || h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0 ||
+        h.biPlanes != 1)
         return 0;
     if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
     DcObj* d = Get<DcObj>(hdc);
@@ -138,10 +137,10 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         from = std::clamp<int64_t>(from, 0, n);
         return std::pair<int, int>(static_cast<int>(from), static_cast<int>(std::clamp<int64_t>(to, from, n)));
     };
-    const auto [jFrom, jTo] = within(int64_t{dc.clip.top} - yDest - dc.oy, int64_t{dc.clip.bottom} - yDest - dc.oy,
-                                     destHeight);
-    const auto [iFrom, iTo] = within(int64_t{dc.clip.left} - xDest - dc.ox, int64_t{dc.clip.right} - xDest - dc.ox,
-                                     destWidth);
+    const auto [jFrom, jTo] =
+        within(int64_t{dc.clip.top} - yDest - dc.oy, int64_t{dc.clip.bottom} - yDest - dc.oy, destHeight);
+    const auto [iFrom, iTo] =
+        within(int64_t{dc.clip.left} - xDest - dc.ox, int64_t{dc.clip.right} - xDest - dc.ox, destWidth);
     // DIB coordinates count rows from the bottom for a bottom-up DIB; the
     // picture's top row is the last memory row.
     int copied = 0;
@@ -154,9 +153,10 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
             ++copied;
             const int64_t memRow = bottomUp ? rows - 1 - sy : sy;
             const int64_t right = std::min<int64_t>(int64_t{xDest} + destWidth, INT32_MAX);
-            raster::Fill(dc, RECT{xDest, static_cast<LONG>(yDest + j), static_cast<LONG>(right),
-                                  static_cast<LONG>(yDest + j + 1)},
-                         px[memRow * w] & 0x00FFFFFF);
+            raster::Fill(
+                dc,
+                RECT{xDest, static_cast<LONG>(yDest + j), static_cast<LONG>(right), static_cast<LONG>(yDest + j + 1)},
+                px[memRow * w] & 0x00FFFFFF);
         }
         return copied;
     }
@@ -164,8 +164,8 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         // One to one, the way gradients are drawn: whole clipped rows at once,
         // pixel by pixel only where a clip region or a monochrome target asks.
         const int64_t x0 = std::max<int64_t>({int64_t{xDest} + dc.ox, dc.clip.left, int64_t{xDest} + dc.ox - xSrc});
-        const int64_t x1 = std::min<int64_t>({int64_t{xDest} + dc.ox + destWidth, dc.clip.right,
-                                              int64_t{xDest} + dc.ox - xSrc + w});
+        const int64_t x1 =
+            std::min<int64_t>({int64_t{xDest} + dc.ox + destWidth, dc.clip.right, int64_t{xDest} + dc.ox - xSrc + w});
         for (int j = jFrom; j < jTo; ++j) {
             const int64_t sy = int64_t{ySrc} + j;
             const int64_t dy = int64_t{yDest} + j + dc.oy;

@@ -240,9 +240,8 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
 // Copies 32-bit BI_RGB DIB rows (bottom-up for a positive height). Returns the
 // number of rows copied, 0 on failure.
-int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage,
-                  DWORD rop);
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop);
 
 // ---- Regions -----------------------------------------------------------------------------
 // A region holds a byte per pixel of its box: one whose box would be larger
@@ -281,8 +280,8 @@ BOOL DestroyIcon(HICON hIcon);
 // DST_ICON draws the icon (scaled to cx × cy when they are not 0) blended by
 // its alpha; with DSS_MONO, its silhouette in the brush's color. Anything else
 // without a callback draws nothing.
-BOOL DrawStateA(HDC hdc, HBRUSH hbr, const void* callback, LPARAM data, WPARAM wData, int x, int y,
-                int cx, int cy, UINT flags);
+BOOL DrawStateA(HDC hdc, HBRUSH hbr, const void* callback, LPARAM data, WPARAM wData, int x, int y, int cx, int cy,
+                UINT flags);
 
 // ---- Diagnostics ---------------------------------------------------------------------------
 enum class ObjectKind { DC, Bitmap, Pen, Brush, Font, Region, Palette, Icon };

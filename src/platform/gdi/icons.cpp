@@ -83,8 +83,8 @@ BOOL DestroyIcon(HICON hIcon) {
     return TRUE;
 }
 
-BOOL DrawStateA(HDC hdc, HBRUSH hbr, const void* callback, LPARAM data, WPARAM, int x, int y, int cx,
-                int cy, UINT flags) {
+BOOL DrawStateA(HDC hdc, HBRUSH hbr, const void* callback, LPARAM data, WPARAM, int x, int y, int cx, int cy,
+                UINT flags) {
     if ((flags & 0xF) != DST_ICON || callback) return FALSE;
     IconObj* icon = Get<IconObj>(static_cast<HGDIOBJ>(data));
     raster::Canvas c;

@@ -73,16 +73,14 @@ namespace {
 
 std::vector<COLORREF> SystemPaletteColors() {
     // The twenty colors every palette starts with.
-    return {RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),
-            RGB(0, 0, 128),     RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192),
-            RGB(192, 220, 192), RGB(166, 202, 240), RGB(255, 251, 240), RGB(160, 160, 164),
-            RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(255, 255, 0),
-            RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255)};
+    return {RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128),
+            RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192), RGB(192, 220, 192), RGB(166, 202, 240),
+            RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),
+            RGB(255, 255, 0),   RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255)};
 }
 
 struct Stock {
-    HGDIOBJ whiteBrush, blackBrush, nullBrush, whitePen, blackPen, nullPen, systemFont, guiFont,
-        palette, bitmap;
+    HGDIOBJ whiteBrush, blackBrush, nullBrush, whitePen, blackPen, nullPen, systemFont, guiFont, palette, bitmap;
 };
 
 const Stock& Stocks() {
@@ -325,10 +323,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
         return prev;
     }
     if (std::holds_alternative<RegionObj>(o->data)) return static_cast<HGDIOBJ>(SelectClipRgn(hdc, obj));
-    if (std::holds_alternative<PenObj>(o->data)) slot = &dc->pen;
-    else if (std::holds_alternative<BrushObj>(o->data)) slot = &dc->brush;
-    else if (std::holds_alternative<FontObj>(o->data)) slot = &dc->font;
-    else return 0;
+    if (std::holds_alternative<PenObj>(o->data))
+        slot = &dc->pen;
+    else if (std::holds_alternative<BrushObj>(o->data))
+        slot = &dc->brush;
+    else if (std::holds_alternative<FontObj>(o->data))
+        slot = &dc->font;
+    else
+        return 0;
     HGDIOBJ prev = *slot;
     if (prev == obj) return prev;
     Deselect(prev);
@@ -339,8 +341,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
 
 BOOL DeleteObject(HGDIOBJ obj) {
     Object* o = Find(obj);
-    if (!o || std::holds_alternative<DcObj>(o->data) || std::holds_alternative<IconObj>(o->data))
-        return FALSE;
+    if (!o || std::holds_alternative<DcObj>(o->data) || std::holds_alternative<IconObj>(o->data)) return FALSE;
     if (o->stock) return TRUE;
     if (auto* bm = std::get_if<BitmapObj>(&o->data); bm && bm->selectedIn != 0) return FALSE;
     if (o->selections > 0) return FALSE;
@@ -423,25 +424,22 @@ bool GetCanvas(HDC hdc, raster::Canvas* c) {
     }
     if (dc->clip) {
         const RECT& b = dc->clip->box;
-        c->clip = RECT{std::max(c->clip.left, b.left), std::max(c->clip.top, b.top),
-                       std::min(c->clip.right, b.right), std::min(c->clip.bottom, b.bottom)};
+        c->clip = RECT{std::max(c->clip.left, b.left), std::max(c->clip.top, b.top), std::min(c->clip.right, b.right),
+                       std::min(c->clip.bottom, b.bottom)};
         c->region = &*dc->clip;
     }
     if (c->clip.left >= c->clip.right || c->clip.top >= c->clip.bottom) c->clip = RECT{};
     return true;
 }
 
-void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_t right,
-             int64_t bottom) {
+void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_t right, int64_t bottom) {
     DcObj* dc = Get<DcObj>(hdc);
     if (!dc || dc->kind != DcKind::Window) return;
-    const int64_t l = std::max<int64_t>(left + c.ox, c.clip.left),
-                  t = std::max<int64_t>(top + c.oy, c.clip.top);
+    const int64_t l = std::max<int64_t>(left + c.ox, c.clip.left), t = std::max<int64_t>(top + c.oy, c.clip.top);
     const int64_t r = std::min<int64_t>(right + c.ox, c.clip.right),
                   b = std::min<int64_t>(bottom + c.oy, c.clip.bottom);
     if (l >= r || t >= b) return;
-    const RECT box{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r),
-                   static_cast<LONG>(b)};
+    const RECT box{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
     auto inside = [](const RECT& a, const RECT& b) {
         return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
     };

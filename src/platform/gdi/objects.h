@@ -90,8 +90,7 @@ bool GetCanvas(HDC hdc, raster::Canvas* canvas);
 // A window context notes that drawing may have changed the logical box
 // [left, right) × [top, bottom) of the canvas (limited to its clip); releasing
 // the context tells the backend of those pixels only.
-void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_t right,
-             int64_t bottom);
+void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_t right, int64_t bottom);
 // Brush handle (or system color + 1) to a pixel; false for a hollow or unknown brush.
 bool BrushPixel(HBRUSH hbr, uint32_t* pixel);
 

@@ -11,9 +11,7 @@ HRESULT OleTranslateColor(int32_t clr, HPALETTE hpal, COLORREF* out) {
     const uint32_t u = static_cast<uint32_t>(clr);
     COLORREF result = 0;
     switch (u >> 24) {
-        case 0x00:
-            result = u;
-            break;
+        case 0x00: result = u; break;
         case 0x80: {
             const int index = static_cast<int>(u & 0xFF);
             if (index >= COLOR_COUNT) return E_INVALIDARG;
@@ -33,8 +31,7 @@ HRESULT OleTranslateColor(int32_t clr, HPALETTE hpal, COLORREF* out) {
             if (hpal && !gdi32::detail::Get<gdi32::detail::PaletteObj>(hpal)) return E_INVALIDARG;
             result = u & 0x00FFFFFF;
             break;
-        default:
-            return E_INVALIDARG;
+        default: return E_INVALIDARG;
     }
     if (out) *out = result;
     return S_OK;
@@ -42,8 +39,10 @@ HRESULT OleTranslateColor(int32_t clr, HPALETTE hpal, COLORREF* out) {
 
 Picture::~Picture() {
     if (!m_owns) return;
-    if (m_type == PICTYPE_ICON) gdi32::DestroyIcon(m_handle);
-    else if (m_type == PICTYPE_BITMAP) gdi32::DeleteObject(m_handle);
+    if (m_type == PICTYPE_ICON)
+        gdi32::DestroyIcon(m_handle);
+    else if (m_type == PICTYPE_BITMAP)
+        gdi32::DeleteObject(m_handle);
 }
 
 std::shared_ptr<Picture> OleCreatePictureIndirect(const PICTDESC* desc, bool own) {

@@ -27,7 +27,7 @@ struct PICTDESC {
 };
 
 class Picture {
-public:
+  public:
     Picture(int16_t type, HGDIOBJ handle, bool owns) : m_type(type), m_handle(handle), m_owns(owns) {}
     ~Picture();
     Picture(const Picture&) = delete;
@@ -36,7 +36,7 @@ public:
     int16_t Type() const { return m_type; }
     HGDIOBJ Handle() const { return m_handle; }
 
-private:
+  private:
     int16_t m_type;
     HGDIOBJ m_handle;
     bool m_owns;

@@ -11,8 +11,7 @@ namespace gdi32::raster {
 namespace {
 
 RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) return RECT{};
     return r;
 }
@@ -20,9 +19,11 @@ RECT Intersect(const RECT& a, const RECT& b) {
 // Logical rectangle to device coordinates, clipped; 64-bit so that extreme
 // coordinates cannot wrap around.
 RECT ToDeviceClipped(const Canvas& c, int64_t l, int64_t t, int64_t r, int64_t b) {
-    l += c.ox; r += c.ox; t += c.oy; b += c.oy;
-    RECT out{static_cast<LONG>(std::max<int64_t>(l, c.clip.left)),
-             static_cast<LONG>(std::max<int64_t>(t, c.clip.top)),
+    l += c.ox;
+    r += c.ox;
+    t += c.oy;
+    b += c.oy;
+    RECT out{static_cast<LONG>(std::max<int64_t>(l, c.clip.left)), static_cast<LONG>(std::max<int64_t>(t, c.clip.top)),
              static_cast<LONG>(std::min<int64_t>(r, c.clip.right)),
              static_cast<LONG>(std::min<int64_t>(b, c.clip.bottom))};
     if (out.left >= out.right || out.top >= out.bottom) return RECT{};
@@ -98,8 +99,7 @@ Mask PolygonMask(const POINT* pts, int count, bool winding) {
         box.top = std::min(box.top, pts[i].y);
         box.bottom = std::max(box.bottom, pts[i].y);
     }
-    if (box.left >= box.right || box.top >= box.bottom || !MaskFits(box.left, box.top, box.right, box.bottom))
-        return m;
+    if (box.left >= box.right || box.top >= box.bottom || !MaskFits(box.left, box.top, box.right, box.bottom)) return m;
     m.box = box;
     m.bits.assign(static_cast<size_t>(box.Width()) * box.Height(), 0);
 
@@ -261,8 +261,8 @@ void FocusRect(Canvas& c, RECT r) {
     }
 }
 
-void Blit(Canvas& dst, int x, int y, int cx, int cy, const Canvas* src, int sx, int sy, uint8_t rop,
-          uint32_t brush, const SourceMap& map) {
+void Blit(Canvas& dst, int x, int y, int cx, int cy, const Canvas* src, int sx, int sy, uint8_t rop, uint32_t brush,
+          const SourceMap& map) {
     if (cx <= 0 || cy <= 0) return;
     RECT d = ToDeviceClipped(dst, x, y, int64_t{x} + cx, int64_t{y} + cy);
     if (d.left >= d.right) return;
@@ -298,8 +298,7 @@ void Blit(Canvas& dst, int x, int y, int cx, int cy, const Canvas* src, int sx, 
     auto srcAt = [&](int dx, int dy) -> uint32_t {
         return sp[static_cast<size_t>(dy + offY) * sStride + static_cast<size_t>(dx + offX)];
     };
-    const bool plainCopy = rop == 0xCC && src && map.kind == SourceMap::Same && !dst.region &&
-                           src->mono == dst.mono;
+    const bool plainCopy = rop == 0xCC && src && map.kind == SourceMap::Same && !dst.region && src->mono == dst.mono;
     if (plainCopy) {
         for (int yy = d.top; yy < d.bottom; ++yy)
             std::memcpy(&dst.At(d.left, yy), &sp[static_cast<size_t>(yy + offY) * sStride + (d.left + offX)],

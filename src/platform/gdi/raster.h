@@ -17,16 +17,11 @@ namespace gdi32::raster {
 // (0) and white (0x00FFFFFF).
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
-inline uint32_t PixelFromColorref(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-inline COLORREF ColorrefFromPixel(uint32_t p) {
-    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
+inline uint32_t PixelFromColorref(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline COLORREF ColorrefFromPixel(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 // A color drawn on a monochrome buffer becomes the nearer of black and white.
 inline uint32_t MonoPixel(uint32_t p) {
-    int sum = static_cast<int>((p >> 16) & 0xFF) + static_cast<int>((p >> 8) & 0xFF) +
-              static_cast<int>(p & 0xFF);
+    int sum = static_cast<int>((p >> 16) & 0xFF) + static_cast<int>((p >> 8) & 0xFF) + static_cast<int>(p & 0xFF);
     return sum >= 384 ? kWhite : 0;
 }
 
@@ -69,8 +64,8 @@ struct Canvas {
     int width = 0;
     int height = 0;
     bool mono = false;
-    int ox = 0, oy = 0;   // device = logical + (ox, oy)
-    RECT clip;            // device coordinates
+    int ox = 0, oy = 0;            // device = logical + (ox, oy)
+    RECT clip;                     // device coordinates
     const Mask* region = nullptr;  // device coordinates, or none
 
     bool Visible(int dx, int dy) const {
@@ -109,7 +104,8 @@ inline void ForVisibleRuns(const Canvas& c, int y, int l, int r, F&& f) {
     const int left = static_cast<int>(m.box.left);
     const int from = l > left ? l : left;
     const int to = r < m.box.right ? r : static_cast<int>(m.box.right);
-    const uint8_t* bits = m.bits.data() + static_cast<size_t>(y - m.box.top) * static_cast<size_t>(m.box.Width()) - left;
+    const uint8_t* bits =
+        m.bits.data() + static_cast<size_t>(y - m.box.top) * static_cast<size_t>(m.box.Width()) - left;
     for (int x = from; x < to;) {
         x = SkipBytes(bits, x, to, false);
         const int start = x;
@@ -147,8 +143,8 @@ struct SourceMap {
 
 // Raster operation rop (the code's third byte) over the brush pixel, the source
 // and the destination; src may be null for operations without a source.
-void Blit(Canvas& dst, int x, int y, int cx, int cy, const Canvas* src, int sx, int sy,
-          uint8_t rop, uint32_t brush, const SourceMap& map);
+void Blit(Canvas& dst, int x, int y, int cx, int cy, const Canvas* src, int sx, int sy, uint8_t rop, uint32_t brush,
+          const SourceMap& map);
 // Ternary raster operation on one pixel.
 inline uint32_t Rop3(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
     uint32_t r = 0;

@@ -24,7 +24,7 @@ namespace detail {
 struct FontCache {
     PangoFontDescription* desc = nullptr;
     bool marlett = false;
-    int em = 12;      // character height without internal leading
+    int em = 12;  // character height without internal leading
     int ascent = 0;
     int descent = 0;
     std::string key;  // the description as text: names the font in the run cache
@@ -91,12 +91,10 @@ FontCache& CacheOf(HFONT hfont) {
     const LOGFONTA& lf = f->lf;
     fc->marlett = IsMarlett(lf.lfFaceName);
     fc->desc = pango_font_description_new();
-    const char* family = lf.lfFaceName[0] && std::strcmp(lf.lfFaceName, "System") != 0
-                             ? lf.lfFaceName
-                             : "Sans";
+    const char* family = lf.lfFaceName[0] && std::strcmp(lf.lfFaceName, "System") != 0 ? lf.lfFaceName : "Sans";
     pango_font_description_set_family(fc->desc, family);
-    pango_font_description_set_weight(fc->desc, static_cast<PangoWeight>(
-                                                    lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<LONG>(lf.lfWeight, 100, 1000)));
+    pango_font_description_set_weight(
+        fc->desc, static_cast<PangoWeight>(lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<LONG>(lf.lfWeight, 100, 1000)));
     pango_font_description_set_style(fc->desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     // Negative height: the character height; positive: the whole cell, which
     // is scaled down by the font's own cell-to-em ratio; zero: a normal size.
@@ -274,13 +272,12 @@ const TextRun& Covered(const Laid& laid) {
 
 // The close cross of the symbol font: two diagonals, two pixels thick from a
 // character height of 8 up, inset by one pixel in an em-square cell.
-void DrawMarlett(raster::Canvas& c, const std::string& text, int x, int y, int em, uint32_t pixel,
-                 const RECT* clipTo) {
+void DrawMarlett(raster::Canvas& c, const std::string& text, int x, int y, int em, uint32_t pixel, const RECT* clipTo) {
     raster::Canvas cc = c;
     if (clipTo) {
         RECT d{clipTo->left + c.ox, clipTo->top + c.oy, clipTo->right + c.ox, clipTo->bottom + c.oy};
-        cc.clip = RECT{std::max(c.clip.left, d.left), std::max(c.clip.top, d.top),
-                       std::min(c.clip.right, d.right), std::min(c.clip.bottom, d.bottom)};
+        cc.clip = RECT{std::max(c.clip.left, d.left), std::max(c.clip.top, d.top), std::min(c.clip.right, d.right),
+                       std::min(c.clip.bottom, d.bottom)};
         if (cc.clip.left >= cc.clip.right || cc.clip.top >= cc.clip.bottom) return;
     }
     const char* p = text.c_str();
@@ -304,7 +301,7 @@ void DrawMarlett(raster::Canvas& c, const std::string& text, int x, int y, int e
 // rounded quotient for any x up to 255 * 255. Without branches the loop is
 // vectorized, and built for wider vectors where the processor has them.
 __attribute__((target_clones("avx2", "default"))) void BlendRow(uint32_t* out, const uint8_t* a, int n,
-                                                               uint32_t pixel) {
+                                                                uint32_t pixel) {
     const uint32_t prb = pixel & 0x00FF00FF, pg = (pixel >> 8) & 0xFF;
     for (int i = 0; i < n; ++i) {
         const uint32_t al = a[i], inv = 255 - al, o = out[i];
@@ -376,11 +373,15 @@ int DrawTextUtf8(HDC hdc, const std::string& utf8, RECT* rect, UINT format) {
     // width, cannot wrap the text's place around.
     const int64_t left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
     int64_t x = left, y = top;
-    if (format & DT_CENTER) x = left + (right - left - laid.width) / 2;
-    else if (format & DT_RIGHT) x = right - laid.width;
+    if (format & DT_CENTER)
+        x = left + (right - left - laid.width) / 2;
+    else if (format & DT_RIGHT)
+        x = right - laid.width;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = top + (bottom - top - laid.height) / 2;
-        else if (format & DT_BOTTOM) y = bottom - laid.height;
+        if (format & DT_VCENTER)
+            y = top + (bottom - top - laid.height) / 2;
+        else if (format & DT_BOTTOM)
+            y = bottom - laid.height;
     }
     raster::Canvas c;
     if (!GetCanvas(hdc, &c)) return laid.height;
@@ -400,10 +401,10 @@ int DrawTextUtf8(HDC hdc, const std::string& utf8, RECT* rect, UINT format) {
                   visibleRight = std::min<int64_t>(areaRight + c.ox, c.clip.right),
                   visibleBottom = std::min<int64_t>(areaBottom + c.oy, c.clip.bottom);
     if (visibleLeft >= visibleRight || visibleTop >= visibleBottom) return laid.height;
-    const RECT visible{static_cast<LONG>(visibleLeft), static_cast<LONG>(visibleTop),
-                       static_cast<LONG>(visibleRight), static_cast<LONG>(visibleBottom)};
-    Changed(hdc, c, visible.left - int64_t{c.ox}, visible.top - int64_t{c.oy},
-            visible.right - int64_t{c.ox}, visible.bottom - int64_t{c.oy});
+    const RECT visible{static_cast<LONG>(visibleLeft), static_cast<LONG>(visibleTop), static_cast<LONG>(visibleRight),
+                       static_cast<LONG>(visibleBottom)};
+    Changed(hdc, c, visible.left - int64_t{c.ox}, visible.top - int64_t{c.oy}, visible.right - int64_t{c.ox},
+            visible.bottom - int64_t{c.oy});
     if (dc->bkMode == OPAQUE) {
         RECT logical{visible.left - c.ox, visible.top - c.oy, visible.right - c.ox, visible.bottom - c.oy};
         raster::Fill(c, logical, raster::PixelFromColorref(dc->bk));

@@ -23,7 +23,7 @@ struct TextRun {
 };
 
 class TextRunCache {
-public:
+  public:
     // The run of a key, or null. Callers hold the shared pointer for as long
     // as they use the run: a later insertion may drop it from the cache.
     std::shared_ptr<TextRun> Find(const std::string& key) const;
@@ -34,7 +34,7 @@ public:
     static constexpr size_t kMaxRuns = 2048;
     static constexpr size_t kMaxBytes = 8u << 20;
 
-private:
+  private:
     void Trim();
     std::unordered_map<std::string, std::shared_ptr<TextRun>> runs_;
     size_t bytes_ = 0;

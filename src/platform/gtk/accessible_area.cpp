@@ -105,8 +105,7 @@ void qhf_item_action_init(AtkActionIface* iface) {
 
 // The item's place: window coordinates of the client window are the area
 // widget's own.
-void qhf_item_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
-                          AtkCoordType coords) {
+void qhf_item_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
     *x = *y = *width = *height = 0;
     QhfItem* self = AsItem(component);
     AtkObject* list = atk_object_get_parent(ATK_OBJECT(self));

@@ -220,9 +220,12 @@ void InstallDownloadHandling() {
 
 std::string FormatSize(unsigned long long bytes) {
     char buf[64];
-    if (bytes < 1024) std::snprintf(buf, sizeof buf, "%llu 字节", bytes);
-    else if (bytes < 1024ull * 1024) std::snprintf(buf, sizeof buf, "%.1f KB", bytes / 1024.0);
-    else std::snprintf(buf, sizeof buf, "%.1f MB", bytes / (1024.0 * 1024.0));
+    if (bytes < 1024)
+        std::snprintf(buf, sizeof buf, "%llu 字节", bytes);
+    else if (bytes < 1024ull * 1024)
+        std::snprintf(buf, sizeof buf, "%.1f KB", bytes / 1024.0);
+    else
+        std::snprintf(buf, sizeof buf, "%.1f MB", bytes / (1024.0 * 1024.0));
     return buf;
 }
 

@@ -32,16 +32,14 @@ void GtkWindowBackend::AttachFrame(HWND frame, GtkWindow* window) {
         return true;
     });
     g_signal_connect_swapped(gtk_settings_get_default(), "notify::gtk-theme-name",
-                             G_CALLBACK(+[](GtkWindowBackend* self) { self->ApplyThemeColors(); }),
-                             this);
+                             G_CALLBACK(+[](GtkWindowBackend* self) { self->ApplyThemeColors(); }), this);
 }
 
 GtkWidget* GtkWindowBackend::CreateMdiArea(HWND client) {
     client_ = client;
     area_ = NewMdiArea(client);
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(area_), TRUE);
-    gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                     GDK_POINTER_MOTION_MASK);
+    gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
     // A layout: the pages placed on it never hold the frame at their size,
     // so the frame can get smaller and the pages follow the client window.
     pane_ = gtk_layout_new(nullptr, nullptr);
@@ -173,8 +171,8 @@ void GtkWindowBackend::CaptureChanged(HWND h) {
     if (h == client_ && client_ && area_ && !grabbedSeat_) {
         GdkWindow* win = gtk_widget_get_window(area_);
         GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(area_));
-        if (win && gdk_seat_grab(seat, win, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr,
-                                 nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS)
+        if (win && gdk_seat_grab(seat, win, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, nullptr, nullptr,
+                                 nullptr) == GDK_GRAB_SUCCESS)
             grabbedSeat_ = seat;
     } else if (h != client_ && grabbedSeat_) {
         gdk_seat_ungrab(grabbedSeat_);
@@ -239,8 +237,7 @@ void GtkWindowBackend::PlaceWidget(HWND hwnd) {
     GetWindowRect(hwnd, &wr);
     GetWindowRect(page, &pr);
     gtk_fixed_move(GTK_FIXED(pg->second.host), it->second, wr.left - pr.left, wr.top - pr.top);
-    gtk_widget_set_size_request(it->second, std::max<int>(1, wr.right - wr.left),
-                                std::max<int>(1, wr.bottom - wr.top));
+    gtk_widget_set_size_request(it->second, std::max<int>(1, wr.right - wr.left), std::max<int>(1, wr.bottom - wr.top));
     gtk_widget_set_visible(it->second, IsWindowVisible(hwnd));
 }
 
@@ -278,8 +275,7 @@ void GtkWindowBackend::SyncMdiClientRect() {
     GetWindowRect(client_, &r);
     RECT fr;
     GetWindowRect(frame_, &fr);
-    if (r.left - fr.left == x && r.top - fr.top == y && r.right - r.left == w && r.bottom - r.top == h)
-        return;
+    if (r.left - fr.left == x && r.top - fr.top == y && r.right - r.left == w && r.bottom - r.top == h) return;
     SetWindowPos(client_, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -299,9 +295,8 @@ gboolean GtkWindowBackend::OnAreaDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(region, i, &r);
-        cairo_surface_t* img = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(s->Row(r.y) + r.x), CAIRO_FORMAT_RGB24, r.width,
-            r.height, s->width * 4);
+        cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->Row(r.y) + r.x),
+                                                                   CAIRO_FORMAT_RGB24, r.width, r.height, s->width * 4);
         cairo_set_source_surface(cr, img, r.x, r.y);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_fill(cr);
@@ -386,21 +381,18 @@ COLORREF ToColorRef(const GdkRGBA& c, double scale = 1.0) {
 void GtkWindowBackend::ApplyThemeColors() {
     if (!frameWindow_) return;
     GtkStyleContext* ctx = gtk_widget_get_style_context(GTK_WIDGET(frameWindow_));
-    GdkRGBA bg{0.94, 0.94, 0.94, 1}, base{1, 1, 1, 1}, fg{0, 0, 0, 1}, sel{0.2, 0.5, 0.85, 1},
-        selfg{1, 1, 1, 1};
+    GdkRGBA bg{0.94, 0.94, 0.94, 1}, base{1, 1, 1, 1}, fg{0, 0, 0, 1}, sel{0.2, 0.5, 0.85, 1}, selfg{1, 1, 1, 1};
     gtk_style_context_lookup_color(ctx, "theme_bg_color", &bg);
     gtk_style_context_lookup_color(ctx, "theme_base_color", &base);
     gtk_style_context_lookup_color(ctx, "theme_fg_color", &fg);
     gtk_style_context_lookup_color(ctx, "theme_selected_bg_color", &sel);
     gtk_style_context_lookup_color(ctx, "theme_selected_fg_color", &selfg);
-    const int idx[] = {COLOR_BTNFACE,     COLOR_MENU,       COLOR_MENUBAR,       COLOR_WINDOW,
-                       COLOR_WINDOWTEXT,  COLOR_BTNTEXT,    COLOR_MENUTEXT,      COLOR_HIGHLIGHT,
-                       COLOR_HIGHLIGHTTEXT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW,   COLOR_3DLIGHT,
-                       COLOR_BTNHIGHLIGHT, COLOR_APPWORKSPACE};
-    const COLORREF val[] = {ToColorRef(bg),    ToColorRef(bg),     ToColorRef(bg),
-                            ToColorRef(base),  ToColorRef(fg),     ToColorRef(fg),
-                            ToColorRef(fg),    ToColorRef(sel),    ToColorRef(selfg),
-                            ToColorRef(bg, 0.68), ToColorRef(bg, 0.42), ToColorRef(bg, 0.96),
+    const int idx[] = {COLOR_BTNFACE,    COLOR_MENU,     COLOR_MENUBAR,      COLOR_WINDOW,        COLOR_WINDOWTEXT,
+                       COLOR_BTNTEXT,    COLOR_MENUTEXT, COLOR_HIGHLIGHT,    COLOR_HIGHLIGHTTEXT, COLOR_BTNSHADOW,
+                       COLOR_3DDKSHADOW, COLOR_3DLIGHT,  COLOR_BTNHIGHLIGHT, COLOR_APPWORKSPACE};
+    const COLORREF val[] = {ToColorRef(bg),     ToColorRef(bg),       ToColorRef(bg),       ToColorRef(base),
+                            ToColorRef(fg),     ToColorRef(fg),       ToColorRef(fg),       ToColorRef(sel),
+                            ToColorRef(selfg),  ToColorRef(bg, 0.68), ToColorRef(bg, 0.42), ToColorRef(bg, 0.96),
                             RGB(255, 255, 255), ToColorRef(bg, 0.72)};
     SetSysColors(static_cast<int>(std::size(idx)), idx, val);
 }

@@ -14,7 +14,7 @@
 namespace gtkui {
 
 class GtkWindowBackend : public user32::WindowBackend {
-public:
+  public:
     static GtkWindowBackend& Instance();
 
     // Ties the frame window to its top-level GTK window.
@@ -48,7 +48,7 @@ public:
     // Takes the system colors from the GTK theme and tells every window.
     void ApplyThemeColors();
 
-private:
+  private:
     struct Page {
         GtkWidget* host = nullptr;  // GtkFixed on the MDI client area
     };

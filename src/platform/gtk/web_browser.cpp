@@ -36,33 +36,28 @@ GtkPageSetup* g_pageSetup = nullptr;
 
 struct WebBrowser::Signals {
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError*,
-                                 gpointer self);
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError*, gpointer self);
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
     static void OnTitle(GObject*, GParamSpec*, gpointer self);
     static void OnUri(GObject*, GParamSpec*, gpointer self);
     static gboolean OnScroll(GtkWidget*, GdkEvent*, gpointer self);
-    static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint modifiers,
-                              gpointer self);
+    static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint modifiers, gpointer self);
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
     static void OnCrashed(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
     static gboolean OnPrintRequest(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
     static gboolean OnFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
-    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent* event,
-                                  WebKitHitTestResult* hit, gpointer self);
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit,
+                                  gpointer self);
 };
 
-std::string WebBrowser::InterpretAddress(const std::string& typed) {
-    return address::InterpretAddress(typed);
-}
+std::string WebBrowser::InterpretAddress(const std::string& typed) { return address::InterpretAddress(typed); }
 
 std::shared_ptr<WebBrowser> WebBrowser::Create(HWND parent) {
     EnsureClass();
     RECT cr{};
     GetClientRect(parent, &cr);
-    const HWND h = CreateWindowExA(0, kControlClass, "", WS_CHILD | WS_VISIBLE, 0, 0, cr.right,
-                                   cr.bottom, parent);
+    const HWND h = CreateWindowExA(0, kControlClass, "", WS_CHILD | WS_VISIBLE, 0, 0, cr.right, cr.bottom, parent);
     if (!h) return nullptr;
     std::shared_ptr<WebBrowser> b(new WebBrowser(h));
     b->AdoptView(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext())));
@@ -278,8 +273,7 @@ void WebBrowser::PrintWithLastSettings() {
         op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* err, gpointer data) {
             auto* w = static_cast<Watch*>(data);
             w->failed = true;
-            if (auto self = w->owner.lock())
-                self->SetStatus(std::string("打印失败：") + (err ? err->message : ""));
+            if (auto self = w->owner.lock()) self->SetStatus(std::string("打印失败：") + (err ? err->message : ""));
         }),
         watch, +[](gpointer data, GClosure*) { delete static_cast<Watch*>(data); }, GConnectFlags(0));
     // The engine keeps the operation while it prints.
@@ -350,8 +344,7 @@ void WebBrowser::FindNext() {
 }
 
 void WebBrowser::FindPrevious() {
-    if (view_ && !findText_.empty())
-        webkit_find_controller_search_previous(webkit_web_view_get_find_controller(view_));
+    if (view_ && !findText_.empty()) webkit_find_controller_search_previous(webkit_web_view_get_find_controller(view_));
 }
 
 void WebBrowser::FindFinish() {
@@ -381,8 +374,7 @@ gboolean WebBrowser::Signals::OnScroll(GtkWidget*, GdkEvent* ev, gpointer data) 
     return TRUE;
 }
 
-void WebBrowser::RunJavaScript(const std::string& script,
-                               std::function<void(bool, const std::string&)> done) {
+void WebBrowser::RunJavaScript(const std::string& script, std::function<void(bool, const std::string&)> done) {
     if (!view_) {
         if (done) done(false, {});
         return;
@@ -460,8 +452,7 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     }
 }
 
-gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err,
-                                           gpointer data) {
+gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     if (err && g_error_matches(err, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
         self->stopped_ = true;
@@ -470,8 +461,9 @@ gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gcha
     }
     // A response handed over to the downloads is no failure (they report on
     // it), nor media content that the engine goes on to load itself.
-    if (err && (g_error_matches(err, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-                g_error_matches(err, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD)))
+    if (err &&
+        (g_error_matches(err, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+         g_error_matches(err, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD)))
         return FALSE;
     const std::string address = uri ? uri : "";
     std::string status = "无法打开网页 " + address;
@@ -556,11 +548,11 @@ void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminatio
     self->crashedAddress_ = uri && *uri ? uri : "about:blank";
     const std::string addr = self->crashedAddress_;
     gchar* esc = g_markup_escape_text(addr.c_str(), -1);
-    const std::string html =
-        std::string("<html><head><meta charset='utf-8'><title>网页已停止工作</title></head>"
-                    "<body style='font-family:sans-serif;margin:40px'>"
-                    "<h2>这个网页出了问题，已停止工作</h2><p>网址：") +
-        esc + "</p><p>请按工具栏上的“刷新”重新打开这个网页。其他网页不受影响。</p></body></html>";
+    const std::string html = std::string(
+                                 "<html><head><meta charset='utf-8'><title>网页已停止工作</title></head>"
+                                 "<body style='font-family:sans-serif;margin:40px'>"
+                                 "<h2>这个网页出了问题，已停止工作</h2><p>网址：") +
+                             esc + "</p><p>请按工具栏上的“刷新”重新打开这个网页。其他网页不受影响。</p></body></html>";
     g_free(esc);
     self->noticeAddress_ = addr;
     self->noticeStatus_ = "网页已停止工作：" + addr;
@@ -640,8 +632,8 @@ gboolean WebBrowser::Signals::OnFileChooser(WebKitWebView* v, WebKitFileChooserR
     return TRUE;
 }
 
-gboolean WebBrowser::Signals::OnContextMenu(WebKitWebView* wv, WebKitContextMenu* menu, GdkEvent*,
-                                            WebKitHitTestResult*, gpointer) {
+gboolean WebBrowser::Signals::OnContextMenu(WebKitWebView* wv, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                            gpointer) {
     // Nothing for developers in a teacher's browser.
     GList* items = g_list_copy(webkit_context_menu_get_items(menu));
     for (GList* l = items; l; l = l->next) {

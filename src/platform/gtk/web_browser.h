@@ -2,12 +2,12 @@
 // of a page window, with the operations and events the shell relies on.
 #pragma once
 
+#include <glib-object.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glib-object.h>
 
 #include "platform/wintypes.h"
 
@@ -16,7 +16,7 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace gtkui {
 
 class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
-public:
+  public:
     // Makes the control's window inside `parent` (filling its client area)
     // and a blank web view in it.
     static std::shared_ptr<WebBrowser> Create(HWND parent);
@@ -90,8 +90,7 @@ public:
     void FocusPage();
 
     // For tests and the demo: runs script in the page (counts as a user gesture).
-    void RunJavaScript(const std::string& script,
-                       std::function<void(bool ok, const std::string& value)> done = {});
+    void RunJavaScript(const std::string& script, std::function<void(bool ok, const std::string& value)> done = {});
     bool IsLoading() const;
     WebKitWebView* View() const { return view_; }
     // Reason of the last web process end, empty while it runs.
@@ -100,7 +99,7 @@ public:
     // Turns text typed by a user into an address WebKit can load.
     static std::string InterpretAddress(const std::string& typed);
 
-private:
+  private:
     explicit WebBrowser(HWND hwnd);
     void AdoptView(WebKitWebView* view);
     void ReleaseView();

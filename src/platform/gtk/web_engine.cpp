@@ -99,7 +99,8 @@ void PrepareStorage() {
     g_mkdir_with_parents(cache.c_str(), 0700);
     g_setenv("XDG_DATA_HOME", data.c_str(), TRUE);
     g_setenv("XDG_CACHE_HOME", cache.c_str(), TRUE);
-    g_prepared.notice = "无法使用文件夹 " + failed + "（" + why + "），本次使用临时文件夹，关闭后登录和网站数据不会保留";
+    g_prepared.notice =
+        "无法使用文件夹 " + failed + "（" + why + "），本次使用临时文件夹，关闭后登录和网站数据不会保留";
     std::fprintf(stderr, "qinghefang-browser: %s\n", g_prepared.notice.c_str());
 }
 
@@ -117,8 +118,10 @@ void WebEngineRemoveTemporaryStorage() {
                                                            G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr)) {
             while (GFileInfo* info = g_file_enumerator_next_file(e, nullptr, nullptr)) {
                 GFile* child = g_file_get_child(file, g_file_info_get_name(info));
-                if (g_file_info_get_file_type(info) == G_FILE_TYPE_DIRECTORY) remove(child);
-                else g_file_delete(child, nullptr, nullptr);
+                if (g_file_info_get_file_type(info) == G_FILE_TYPE_DIRECTORY)
+                    remove(child);
+                else
+                    g_file_delete(child, nullptr, nullptr);
                 g_object_unref(child);
                 g_object_unref(info);
             }
@@ -136,8 +139,8 @@ WebKitWebContext* WebEngineContext() {
         const std::string cache = WebEngineCacheDir();
         if (!WebEngineStorageNotice().empty() && g_prepared.notice.empty())
             std::fprintf(stderr, "qinghefang-browser: %s\n", WebEngineStorageNotice().c_str());
-        WebKitWebsiteDataManager* mgr = webkit_website_data_manager_new(
-            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+        WebKitWebsiteDataManager* mgr = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                                        "base-cache-directory", cache.c_str(), nullptr);
         // A site whose certificate cannot be trusted is never opened: the load
         // fails and WebKit shows its error page. No exception is ever made.
         webkit_website_data_manager_set_tls_errors_policy(mgr, WEBKIT_TLS_ERRORS_POLICY_FAIL);
@@ -147,8 +150,7 @@ WebKitWebContext* WebEngineContext() {
         webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         gchar* cookies = g_build_filename(data.c_str(), "cookies.sqlite", nullptr);
         WebKitCookieManager* cm = webkit_web_context_get_cookie_manager(c);
-        webkit_cookie_manager_set_persistent_storage(cm, cookies,
-                                                     WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+        webkit_cookie_manager_set_persistent_storage(cm, cookies, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
         webkit_cookie_manager_set_accept_policy(cm, WEBKIT_COOKIE_POLICY_ACCEPT_NO_THIRD_PARTY);
         g_free(cookies);
         return c;

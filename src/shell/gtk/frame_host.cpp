@@ -58,10 +58,9 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_window_set_default_size(window_, 410, 300 + 45 + 37 + 20 + 24);
     gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
 
-    frame_ = CreateWindowExA(0, kFrameClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                             410, 400, 0);
-    client_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE |
-                                  WS_CLIPCHILDREN, 0, 0, 410, 300, frame_);
+    frame_ = CreateWindowExA(0, kFrameClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 410, 400, 0);
+    client_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 410,
+                              300, frame_);
     auto& backend = GtkWindowBackend::Instance();
     backend.AttachFrame(frame_, window_);
 
@@ -122,7 +121,8 @@ FrameHost::FrameHost(const std::string& caption) {
     g_signal_connect(window_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* ev, gpointer d) -> gboolean {
                          auto* self = static_cast<FrameHost*>(d);
                          if (!self->onKey) return FALSE;
-                         const auto state = static_cast<GdkModifierType>(ev->state & gtk_accelerator_get_default_mod_mask());
+                         const auto state =
+                             static_cast<GdkModifierType>(ev->state & gtk_accelerator_get_default_mod_mask());
                          return self->onKey(ev->keyval, state) ? TRUE : FALSE;
                      }),
                      this);
@@ -149,8 +149,7 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_box_pack_start(GTK_BOX(box), statusBar_, FALSE, FALSE, 0);
 
     g_signal_connect(toolbar2_, "size-allocate", G_CALLBACK(OnAllocate), this);
-    g_signal_connect(window_, "delete-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
+    g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
                          gtk_main_quit();
                          return TRUE;
                      }),
@@ -177,15 +176,12 @@ GtkWidget* FrameHost::AddTopMenu(const std::string& caption) {
     return menu;
 }
 
-GtkWidget* FrameHost::AddMenuItem(GtkWidget* menu, const std::string& caption,
-                                  std::function<void()> onClick) {
+GtkWidget* FrameHost::AddMenuItem(GtkWidget* menu, const std::string& caption, std::function<void()> onClick) {
     GtkWidget* item = gtk_menu_item_new_with_label(caption.c_str());
     auto* fn = new std::function<void()>(std::move(onClick));
     g_signal_connect_data(
-        item, "activate",
-        G_CALLBACK(+[](GtkMenuItem*, gpointer d) { (*static_cast<std::function<void()>*>(d))(); }), fn,
-        +[](gpointer d, GClosure*) { delete static_cast<std::function<void()>*>(d); },
-        GConnectFlags(0));
+        item, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer d) { (*static_cast<std::function<void()>*>(d))(); }),
+        fn, +[](gpointer d, GClosure*) { delete static_cast<std::function<void()>*>(d); }, GConnectFlags(0));
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     gtk_widget_show(item);
     return item;
@@ -217,10 +213,8 @@ void FrameHost::AddToolButton(const std::string& caption, const std::string& ima
     gtk_container_add(GTK_CONTAINER(b), v);
     auto* fn = new std::function<void()>(std::move(onClick));
     g_signal_connect_data(
-        b, "clicked",
-        G_CALLBACK(+[](GtkButton*, gpointer d) { (*static_cast<std::function<void()>*>(d))(); }), fn,
-        +[](gpointer d, GClosure*) { delete static_cast<std::function<void()>*>(d); },
-        GConnectFlags(0));
+        b, "clicked", G_CALLBACK(+[](GtkButton*, gpointer d) { (*static_cast<std::function<void()>*>(d))(); }), fn,
+        +[](gpointer d, GClosure*) { delete static_cast<std::function<void()>*>(d); }, GConnectFlags(0));
     gtk_box_pack_start(GTK_BOX(toolbar1_), b, FALSE, FALSE, 0);
     gtk_widget_show_all(b);
 }
@@ -233,19 +227,13 @@ void FrameHost::AddToolSeparator() {
 
 std::string FrameHost::AddressText() const { return gtk_entry_get_text(GTK_ENTRY(text1_)); }
 
-void FrameHost::SetAddressText(const std::string& text) {
-    gtk_entry_set_text(GTK_ENTRY(text1_), text.c_str());
-}
+void FrameHost::SetAddressText(const std::string& text) { gtk_entry_set_text(GTK_ENTRY(text1_), text.c_str()); }
 
-void FrameHost::PlaceGoButton(int left) {
-    gtk_layout_move(GTK_LAYOUT(toolbar2_), command1_, left, 6);
-}
+void FrameHost::PlaceGoButton(int left) { gtk_layout_move(GTK_LAYOUT(toolbar2_), command1_, left, 6); }
 
 void FrameHost::SetAddressStripWidth(int width) { gtk_widget_set_size_request(picture1_, width, 20); }
 
-void FrameHost::SetAddressBoxSize(int width, int height) {
-    gtk_widget_set_size_request(text1_, width, height);
-}
+void FrameHost::SetAddressBoxSize(int width, int height) { gtk_widget_set_size_request(text1_, width, height); }
 
 int FrameHost::GoButtonLeft() const {
     int x = 0;
@@ -259,9 +247,7 @@ int FrameHost::AddressStripWidth() const {
     return w;
 }
 
-void FrameHost::SetStatusText(const std::string& text) {
-    gtk_label_set_text(GTK_LABEL(status_), text.c_str());
-}
+void FrameHost::SetStatusText(const std::string& text) { gtk_label_set_text(GTK_LABEL(status_), text.c_str()); }
 
 void FrameHost::SetStandingNotice(const std::string& text) {
     gtk_label_set_text(GTK_LABEL(storageNotice_), text.c_str());
@@ -344,7 +330,8 @@ GtkWidget* FrameHost::BuildFindBar() {
                      }),
                      this);
     // Enter the next match, Shift+Enter the previous one, Esc closes the bar.
-    g_signal_connect(findEntry_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* ev, gpointer d) -> gboolean {
+    g_signal_connect(findEntry_, "key-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventKey* ev, gpointer d) -> gboolean {
                          auto* self = static_cast<FrameHost*>(d);
                          const bool enter = ev->keyval == GDK_KEY_Return || ev->keyval == GDK_KEY_KP_Enter ||
                                             ev->keyval == GDK_KEY_ISO_Enter;

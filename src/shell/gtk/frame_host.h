@@ -14,7 +14,7 @@
 namespace gtkui {
 
 class FrameHost {
-public:
+  public:
     // Makes the top-level window and the frame and MDI client windows of the layer.
     explicit FrameHost(const std::string& caption);
     ~FrameHost();
@@ -32,8 +32,7 @@ public:
 
     // The button bar: a button with its 24 × 24 image (a resource path) and
     // its caption below it, or a separator.
-    void AddToolButton(const std::string& caption, const std::string& imageResource,
-                       std::function<void()> onClick);
+    void AddToolButton(const std::string& caption, const std::string& imageResource, std::function<void()> onClick);
     void AddToolSeparator();
 
     // The address bar. Geometry in pixels, as the frame lays it out.
@@ -41,7 +40,7 @@ public:
     void SetAddressText(const std::string& text);
     GtkWidget* AddressBox() const { return text1_; }
     GtkWidget* GoButton() const { return command1_; }
-    std::function<void()> onGo;            // Enter in the box or a click on the go button
+    std::function<void()> onGo;  // Enter in the box or a click on the go button
     // The address box became the window's focus widget (true) or stopped
     // being it. A menu opened over the box or another window in front leaves
     // it the focus widget: the user is still typing there.
@@ -90,7 +89,7 @@ public:
     void ShowMaximized();
     void FocusWidget(GtkWidget* widget);
 
-private:
+  private:
     static void OnAllocate(GtkWidget*, GdkRectangle*, gpointer);
     GtkWidget* BuildFindBar();
     void Place(const GdkRectangle& r);

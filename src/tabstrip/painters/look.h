@@ -32,7 +32,7 @@ struct LookContext {
 enum class ColorSlot { Back, ActiveTabPalette };
 
 class StyleLook {
-public:
+  public:
     virtual ~StyleLook() = default;
     // The first tab's left edge in the row, and how far tabs overlap.
     virtual int32_t FirstTabLeft() const = 0;
@@ -70,7 +70,7 @@ std::unique_ptr<StyleLook> MakeLook(int32_t style);
 // The buttons of styles 0 to 2: glyphs in the colour slots, a raised frame
 // when hot and a sunken one when also pressed.
 class SlotButtonsLook : public StyleLook {
-public:
+  public:
     void ButtonFace(LookContext& ctx, const RECT& r, int32_t button) override;
     int32_t GlyphColor(const StripState& s) const override { return s.colors.glyph; }
     int32_t HollowColor(const StripState& s) const override { return s.colors.back; }

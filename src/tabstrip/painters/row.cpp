@@ -132,8 +132,8 @@ std::shared_ptr<oleaut::Picture> TabIcon(CMemoryDC& dc, HICON smallIcon, HICON b
             if (auto p = dc.IconToPicture(copy)) return p;
     }
     if (bigIcon) {
-        if (HICON small = static_cast<HICON>(
-                gdi32::CopyImage(bigIcon, gdi32::IMAGE_ICON, 16, 16, gdi32::LR_COPYFROMRESOURCE)))
+        if (HICON small =
+                static_cast<HICON>(gdi32::CopyImage(bigIcon, gdi32::IMAGE_ICON, 16, 16, gdi32::LR_COPYFROMRESOURCE)))
             if (auto p = dc.IconToPicture(small)) return p;
     }
     return fallback;

@@ -25,14 +25,14 @@ using CaptionSizes = std::unordered_map<std::string, std::pair<int32_t, int32_t>
 // measures captions in it. The font is the control's own, shared with its
 // host: a caption's weight is set on it, as captions have always been drawn.
 class CaptionFont {
-public:
+  public:
     CaptionFont(CMemoryDC& row, std::shared_ptr<StdFont> font, CaptionSizes& sizes);
     // Bold for the active page's caption.
     void Use(bool bold);
     // Width and height of a caption in the font last used.
     std::pair<int32_t, int32_t> Size(const std::u16string& caption);
 
-private:
+  private:
     CMemoryDC& row_;
     std::shared_ptr<StdFont> font_;
     CaptionSizes& sizes_;

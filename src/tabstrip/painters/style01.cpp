@@ -7,7 +7,7 @@ namespace painters {
 namespace {
 
 class Style01Look : public SlotButtonsLook {
-public:
+  public:
     explicit Style01Look(bool style1) : style1_(style1) {}
 
     int32_t FirstTabLeft() const override { return 4; }
@@ -110,7 +110,7 @@ public:
         ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight, 0, 0);
     }
 
-private:
+  private:
     bool style1_;
 };
 

@@ -13,7 +13,7 @@ constexpr int32_t kShadow = Sys(COLOR_BTNSHADOW);
 constexpr int32_t kFace = Sys(COLOR_BTNFACE);
 
 class Style2Look : public SlotButtonsLook {
-public:
+  public:
     int32_t FirstTabLeft() const override { return 2; }
     int32_t Overlap() const override { return 0; }
 
@@ -21,7 +21,8 @@ public:
         const int32_t width = ctx.state.windowWidth, height = ctx.state.windowHeight, band = ctx.state.bandHeight;
         const int32_t activeTab = ctx.state.colors.activeTab;
         WindowLine(ctx.window, ctx.strip, kHighlight, {{0, height - 2}, {0, band - 3}});
-        WindowLine(ctx.window, ctx.strip, kDarkShadow, {{width - 1, band - 3}, {width - 1, height - 1}, {-1, height - 1}});
+        WindowLine(ctx.window, ctx.strip, kDarkShadow,
+                   {{width - 1, band - 3}, {width - 1, height - 1}, {-1, height - 1}});
         WindowLine(ctx.window, ctx.strip, activeTab, {{1, height - 2}, {1, band - 2}, {width - 2, band - 2}});
         WindowLine(ctx.window, ctx.strip, kShadow, {{1, height - 2}, {width - 1, height - 2}});
         WindowLine(ctx.window, ctx.strip, kShadow, {{width - 2, band - 2}, {width - 2, height - 2}});

@@ -38,7 +38,7 @@ int32_t Mix(const CMemoryDC& dc, int32_t light, int32_t dark, int32_t amount) {
 }
 
 class SlantedLook : public StyleLook {
-public:
+  public:
     explicit SlantedLook(bool neutral) : neutral_(neutral) {}
 
     int32_t FirstTabLeft() const override { return 18; }
@@ -76,8 +76,10 @@ public:
         CMemoryDC& strip = ctx.strip;
         const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
         const int32_t active = ctx.state.activeColor;
-        if (neutral_) strip.FillRect(0, 0, width, band - 3, kFace);
-        else strip.DrawGradient(0, 0, width, band - 3, Shade(strip), strip.TranslateColor(kFace), 1);
+        if (neutral_)
+            strip.FillRect(0, 0, width, band - 3, kFace);
+        else
+            strip.DrawGradient(0, 0, width, band - 3, Shade(strip), strip.TranslateColor(kFace), 1);
         strip.DrawLine(0, band - 3, width - 1, band - 3, kShadow);
         strip.DrawLine(1, band - 2, width - 1, band - 2, active);
         strip.DrawLine(2, band - 1, width - 2, band - 1, kShadow);
@@ -169,8 +171,10 @@ public:
         // and everything outside the region is clipped anyway.
         const int32_t boxWidth = box.right - box.left;
         if (neutral_) {
-            if (active) row.FillRect(box.left, box.top, box.right, box.bottom, kWhite);
-            else row.DrawGradient(box.left, box.top, boxWidth, box.bottom, row.TranslateColor(kFace), kWhite, 1);
+            if (active)
+                row.FillRect(box.left, box.top, box.right, box.bottom, kWhite);
+            else
+                row.DrawGradient(box.left, box.top, boxWidth, box.bottom, row.TranslateColor(kFace), kWhite, 1);
         } else {
             const int32_t top = s.TabColor(n);
             const int32_t bottom = Mix(row, top, kWhite, kTabFadeAmount);
@@ -229,7 +233,7 @@ public:
         ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight, 0, 0);
     }
 
-private:
+  private:
     bool neutral_;
 };
 
