@@ -8,7 +8,7 @@
 #   tools/check_format.sh --fix    format the files in place
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(find src tests bench fuzz site -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+mapfile -t files < <(find src tests bench fuzz site tools -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 if [[ ${1:-} == --fix ]]; then
   clang-format -i "${files[@]}"
   exit 0

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     pageCls.lpszClassName = "RenderPageForm";
     RegisterClassA(pageCls);
     const HWND frame = CreateWindowExA(0, "RenderFrame", "", WS_VISIBLE, 0, 0, width, 200, 0);
-    const HWND client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 0,
-                                        width, 120, frame);
+    const HWND client =
+        CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 0, width, 120, frame);
     host::ControlHost host;
     host.parent = frame;
     auto strip = xsMDITabs::Create(host);
@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
 
     auto s = GetWindowSurface(client);
     const int h = 25;  // the band
-    cairo_surface_t* img = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(s->pixels.data()), CAIRO_FORMAT_RGB24, s->width, h, s->width * 4);
+    cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->pixels.data()),
+                                                               CAIRO_FORMAT_RGB24, s->width, h, s->width * 4);
     const cairo_status_t st = cairo_surface_write_to_png(img, out.c_str());
     cairo_surface_destroy(img);
     strip->Terminate();
