@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,6 +11,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "platform/gtk/gtk_backend.h"
@@ -329,6 +334,96 @@ bool ClickElement(gtkui::WebBrowser& b, const std::string& selector) {
     if (!ElementCenter(b, selector, &x, &y)) return false;
     XClick(x, y);
     return true;
+}
+
+std::set<pid_t> WebProcesses() {
+    std::map<pid_t, pid_t> parent;
+    std::map<pid_t, std::string> name;
+    if (DIR* d = opendir("/proc")) {
+        while (dirent* e = readdir(d)) {
+            const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+            if (pid <= 0) continue;
+            std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+            std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto open = stat.find('('), close = stat.rfind(')');
+            if (open == std::string::npos || close == std::string::npos) continue;
+            name[pid] = stat.substr(open + 1, close - open - 1);
+            char state = 0;
+            int ppid = 0;
+            if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && state != 'Z') parent[pid] = ppid;
+        }
+        closedir(d);
+    }
+    std::set<pid_t> found;
+    for (const auto& [pid, ppid] : parent) {
+        if (name[pid] != "WebKitWebProces") continue;  // the kernel keeps 15 characters
+        pid_t up = ppid;
+        for (int depth = 0; depth < 8 && up > 1; ++depth) {
+            if (up == getpid()) {
+                found.insert(pid);
+                break;
+            }
+            auto it = parent.find(up);
+            up = it == parent.end() ? 0 : it->second;
+        }
+    }
+    return found;
+}
+
+namespace {
+// User and system CPU time of a process in clock ticks; -1 when it is gone.
+long CpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    // After the name: state, then fields 4 to 13, then utime and stime.
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 13 && rest >> field; ++i) {
+    }
+    if (!(rest >> utime >> stime)) return -1;
+    return utime + stime;
+}
+}  // namespace
+
+namespace {
+pid_t BusiestWhileBusy(gtkui::WebBrowser& b) {
+    std::map<pid_t, long> before;
+    for (pid_t pid : WebProcesses()) before[pid] = CpuTicks(pid);
+    const std::string done = Eval(b,
+                                  "(() => { const end = performance.now() + 1000;"
+                                  " while (performance.now() < end) {} return 'busy'; })()");
+    if (done != "busy") return 0;
+    pid_t best = 0;
+    long most = 0, second = 0;
+    for (const auto& [pid, ticks] : before) {
+        const long now = CpuTicks(pid);
+        if (now < 0 || ticks < 0) continue;
+        const long grew = now - ticks;
+        if (grew > most) {
+            second = most;
+            most = grew;
+            best = pid;
+        } else if (grew > second) {
+            second = grew;
+        }
+    }
+    const long tick = sysconf(_SC_CLK_TCK);
+    // At least a fifth of the busy second, and more than twice what any
+    // other used (a page of another process may still be painting).
+    if (most < tick / 5 || second * 2 >= most) return 0;
+    return best;
+}
+}  // namespace
+
+pid_t WebProcessOf(gtkui::WebBrowser& b) {
+    // Another process may be busy by itself for a while (one that is ending,
+    // one that paints): asked again, it is seldom busy at the same time.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (const pid_t pid = BusiestWhileBusy(b)) return pid;
+    return 0;
 }
 
 void ShellTest::SetUp() {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,14 @@ bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, in
 bool ClickElement(gtkui::WebBrowser& b, const std::string& selector);
 // Runs script and waits for its string result.
 std::string Eval(gtkui::WebBrowser& b, const std::string& script);
+
+// The engine's web processes that run under this test program, by OS process
+// id. In the sandbox each sits below two bubblewrap processes.
+std::set<pid_t> WebProcesses();
+// The web process that runs the page `b` shows: of the program's web
+// processes the one whose CPU time grows while the page spends most of a
+// second in a script, more than twice any other's; 0 when no single one does.
+pid_t WebProcessOf(gtkui::WebBrowser& b);
 
 class ShellTest : public ::testing::Test {
   protected:

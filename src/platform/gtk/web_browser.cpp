@@ -9,6 +9,7 @@
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/page_dialogs.h"
+#include "platform/gtk/site.h"
 #include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 
@@ -27,6 +28,12 @@ void EnsureClass() {
         return true;
     }();
     (void)done;
+}
+
+// Every control alive, so that a new page can join a page of its site.
+std::vector<WebBrowser*>& LiveBrowsers() {
+    static std::vector<WebBrowser*> live;
+    return live;
 }
 
 // What the user chose in the last print dialog, offered again in the next one.
@@ -65,6 +72,7 @@ std::shared_ptr<WebBrowser> WebBrowser::Create(HWND parent) {
 }
 
 WebBrowser::WebBrowser(HWND hwnd) : hwnd_(hwnd) {
+    LiveBrowsers().push_back(this);
     const WNDPROC base = GetWindowLongA(hwnd, GWL_WNDPROC);
     proc_ = MakeWndProc([this, base](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         if (m == WM_NCDESTROY) {
@@ -77,6 +85,7 @@ WebBrowser::WebBrowser(HWND hwnd) : hwnd_(hwnd) {
 }
 
 WebBrowser::~WebBrowser() {
+    std::erase(LiveBrowsers(), this);
     ReleaseView();
     if (hwnd_) DestroyWindow(hwnd_);
     FreeWndProc(proc_);
@@ -132,6 +141,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     crashedAddress_.clear();
     noticeAddress_.clear();
     committedUri_.clear();
+    site_.clear();
     provisional_ = false;
     openedByPage_ = false;
     if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, GTK_WIDGET(view_));
@@ -160,7 +170,31 @@ void WebBrowser::Navigate(const std::string& address) {
     if (uri.empty()) return;
     crashedAddress_.clear();
     noticeAddress_.clear();
+    JoinSiteOf(uri);
     webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+WebBrowser* WebBrowser::PageOfSite(const std::string& site) const {
+    if (site.empty()) return nullptr;
+    for (WebBrowser* b : LiveBrowsers())
+        if (b != this && b->view_ && b->crashedAddress_.empty() && b->site_ == site) return b;
+    return nullptr;
+}
+
+void WebBrowser::JoinSiteOf(const std::string& uri) {
+    // Only a view that has shown nothing yet (no document of its own, no
+    // history, not opened for a page) is exchanged; a page that goes to
+    // another site later is moved by the engine's process swap.
+    if (openedByPage_ || provisional_ || webkit_web_view_can_go_back(view_) || webkit_web_view_can_go_forward(view_) ||
+        !(committedUri_.empty() || committedUri_ == "about:blank"))
+        return;
+    const std::string site = SiteOf(uri);
+    if (site.empty() || site == site_) return;
+    if (WebBrowser* partner = PageOfSite(site)) {
+        // A view made related to a page of the same site lives in that page's web process.
+        AdoptView(WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(partner->view_)));
+    }
+    site_ = site;
 }
 
 void WebBrowser::GoBack() {
@@ -418,6 +452,8 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     if (event == WEBKIT_LOAD_COMMITTED) {
         self->provisional_ = false;
         self->committedUri_ = u;
+        // With the commit the view's web process holds a document of this site.
+        self->site_ = SiteOf(u);
         self->Fire(self->NavigateComplete2, u);
     }
     if (event == WEBKIT_LOAD_FINISHED) self->provisional_ = false;
@@ -546,13 +582,17 @@ void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminatio
     auto* self = static_cast<WebBrowser*>(data);
     const char* uri = webkit_web_view_get_uri(v);
     self->crashedAddress_ = uri && *uri ? uri : "about:blank";
+    self->site_.clear();
     const std::string addr = self->crashedAddress_;
     gchar* esc = g_markup_escape_text(addr.c_str(), -1);
-    const std::string html = std::string(
-                                 "<html><head><meta charset='utf-8'><title>网页已停止工作</title></head>"
-                                 "<body style='font-family:sans-serif;margin:40px'>"
-                                 "<h2>这个网页出了问题，已停止工作</h2><p>网址：") +
-                             esc + "</p><p>请按工具栏上的“刷新”重新打开这个网页。其他网页不受影响。</p></body></html>";
+    const std::string html =
+        std::string(
+            "<html><head><meta charset='utf-8'><title>网页已停止工作</title></head>"
+            "<body style='font-family:sans-serif;margin:40px'>"
+            "<h2>这个网页出了问题，已停止工作</h2><p>网址：") +
+        esc +
+        "</p><p>请按工具栏上的“刷新”重新打开这个网页。同一网站的网页一起停止工作，其他网站的网页不受影响。</p></body></"
+        "html>";
     g_free(esc);
     self->noticeAddress_ = addr;
     self->noticeStatus_ = "网页已停止工作：" + addr;

@@ -93,6 +93,10 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     void RunJavaScript(const std::string& script, std::function<void(bool ok, const std::string& value)> done = {});
     bool IsLoading() const;
     WebKitWebView* View() const { return view_; }
+    // The site (see site.h) of the document the view's web process holds
+    // for it: the one it shows, or the one it is opening first. Empty before
+    // anything was opened and after its web process ended.
+    const std::string& Site() const { return site_; }
     // Reason of the last web process end, empty while it runs.
     const std::string& CrashedAddress() const { return crashedAddress_; }
 
@@ -103,6 +107,11 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     explicit WebBrowser(HWND hwnd);
     void AdoptView(WebKitWebView* view);
     void ReleaseView();
+    // Pages of one site share one web process: a view that has shown
+    // nothing yet and is about to open `uri` is exchanged for one related to
+    // a live page of that site, if there is one.
+    void JoinSiteOf(const std::string& uri);
+    WebBrowser* PageOfSite(const std::string& site) const;
     void SetStatus(const std::string& text);
     void Fire(const std::function<void(const std::string&)>& ev, const std::string& text);
 
@@ -126,6 +135,7 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     bool stopped_ = false;
     std::string findText_;
     std::string committedUri_;
+    std::string site_;
     bool openedByPage_ = false;           // the view was made for a page's new-window request
     std::vector<gint64> refusedDialogs_;  // when the page's last dialogs were refused
     bool dialogsBlocked_ = false;

@@ -144,7 +144,12 @@ WebKitWebContext* WebEngineContext() {
         // A site whose certificate cannot be trusted is never opened: the load
         // fails and WebKit shows its error page. No exception is ever made.
         webkit_website_data_manager_set_tls_errors_policy(mgr, WEBKIT_TLS_ERRORS_POLICY_FAIL);
-        WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(mgr);
+        // Web processes by site: a page that goes to another site moves to a
+        // web process of its own (the engine's process swap), and the browser
+        // control makes a new page of a site it already shows related to a
+        // page of that site, so that they share one process (web_browser.cpp).
+        auto* c = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", mgr,
+                                                  "process-swap-on-cross-site-navigation-enabled", TRUE, nullptr));
         g_object_unref(mgr);
         webkit_web_context_set_sandbox_enabled(c, TRUE);
         webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_WEB_BROWSER);

@@ -1,7 +1,8 @@
 // The one WebKit context of the program: web-process sandbox on, and the
 // browser control's own storage (cookies, local storage, HTTP cache) kept
 // under the user's data and cache folders so that a login survives a restart.
-// TLS errors always fail the load.
+// TLS errors always fail the load. Pages of different sites never share a
+// web process.
 #pragma once
 
 #include <string>
