@@ -38,9 +38,11 @@ class frmMain {
     frmWebBrowser& NewPage(const std::string& strUrl);
 
     // The most page windows open at once, whatever opens them (a menu, a
-    // button, a key, the address bar, a page). Each page has a web process of
-    // its own, about 110 MB: twenty pages take about 2.4 GB, what a 4 GB
-    // school laptop can give (docs/architecture.md has the figures).
+    // button, a key, the address bar, a page). Pages of one site share a web
+    // process and cost about 76 MB each, but a page on a site of its own
+    // still costs a process, about 100 MB: twenty such pages take about
+    // 2.2 GB, what a 4 GB school laptop can give (docs/architecture.md has
+    // the figures).
     static constexpr size_t kMaxPages = 20;
     size_t pageLimit = kMaxPages;  // tests lower it
     // Whether one more page window may open; when not, the status bar says
