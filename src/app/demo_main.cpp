@@ -20,9 +20,11 @@ int main(int argc, char** argv) {
     }
     std::printf("sample site: %s\n", site.Root().c_str());
     std::fflush(stdout);
+    gtkui::WebEngineStartEarly(site.Root());
     user32::SetBackend(&gtkui::GtkWindowBackend::Instance());
     {
         frmMain frame(site.Root());
+        if (frame.ActiveWeb) gtkui::ReportStartToFirstLoad(*frame.ActiveWeb);
         frame.Show();
         gtk_main();
     }

@@ -14,9 +14,11 @@ int main(int argc, char** argv) {
     gtkui::PrepareStorage();
     gtkui::InstallFontSubstitutes();
     gtk_init(&argc, &argv);
+    gtkui::WebEngineStartEarly(kCommunityRoot);
     user32::SetBackend(&gtkui::GtkWindowBackend::Instance());
     {
         frmMain frame(kCommunityRoot);
+        if (frame.ActiveWeb) gtkui::ReportStartToFirstLoad(*frame.ActiveWeb);
         frame.Show();
         gtk_main();
     }

@@ -1,14 +1,17 @@
 // Web processes by site: pages of one site share a web process, pages of
 // different sites never do, a page that goes to another site leaves its
 // site's process, and a dead web process takes down the pages of its site
-// and no other page. 127.0.0.1 and localhost serve the same sample site on
+// and no other page; the first page may start loading before the frame is
+// built. 127.0.0.1 and localhost serve the same sample site on
 // the same port and count as two sites.
 #include <signal.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/gtk/site.h"
+#include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
 #include "shell_fixture.h"
 
@@ -180,3 +183,64 @@ TEST_P(DeadWebProcess, EveryPageOfItsSiteShowsTheMessageNoOtherAndRefreshRecover
 
 INSTANTIATE_TEST_SUITE_P(Endings, DeadWebProcess, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+namespace {
+struct EarlyStart {
+    const char* name;
+    const char* early;  // the address opened before the frame is built
+    const char* first;  // the frame's first page
+};
+
+const EarlyStart kEarlyStarts[] = {
+    {"TheFirstPageItself", "/target", "/target"},
+    // The frame's first page is another one: the early load gives way to it.
+    {"AnotherAddress", "/inner", "/target"},
+};
+
+void PrintTo(const EarlyStart& e, std::ostream* os) { *os << e.name; }
+
+class FirstPageStartedEarly : public ShellTest, public ::testing::WithParamInterface<EarlyStart> {};
+}  // namespace
+
+TEST_P(FirstPageStartedEarly, LoadsOnceAndTellsEveryStepAsAPageOpenedLater) {
+    frame.reset();
+    Pump(100);
+    const size_t before = site->Requests().size();
+    gtkui::WebEngineStartEarly(Url(GetParam().early));
+    // The frame is built while the page loads; the loop runs only after it is shown.
+    frame = std::make_unique<frmMain>(Url(GetParam().first));
+    std::vector<std::string> statuses;
+    frmWebBrowser* p = Active();
+    ASSERT_NE(p, nullptr);
+    auto previous = p->WebBrowser1->StatusTextChange;
+    p->WebBrowser1->StatusTextChange = [&, previous](const std::string& t) {
+        statuses.push_back(t);
+        previous(t);
+    };
+    frame->Show();
+    ASSERT_TRUE(WaitTitle(p, "目标页"));
+    ASSERT_TRUE(WaitLoaded(p));
+    EXPECT_EQ(p->WebBrowser1->LocationURL(), Url("/target"));
+    EXPECT_EQ(p->m_URL, Url("/target"));
+    EXPECT_EQ(frame->Text1(), Url("/target"));
+    EXPECT_EQ(frame->StatusBar1SimpleText(), "完成");
+    // Every step of the load reached the page, as for any page.
+    const std::vector<std::string> steps = {"正在打开网页 " + Url("/target") + " ...",
+                                            "正在下载网页 " + Url("/target") + " ...", "完成"};
+    std::vector<std::string> seen;
+    for (const std::string& s : statuses)
+        if (std::find(steps.begin(), steps.end(), s) != steps.end()) seen.push_back(s);
+    EXPECT_EQ(seen, steps);
+    // The site was asked for the first page once.
+    const std::vector<std::string> asked(site->Requests().begin() + before, site->Requests().end());
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), Url("/target")), 1) << ::testing::PrintToString(asked);
+    // The page works as any other, and pages of its site join its process.
+    EXPECT_EQ(Eval(*p->WebBrowser1, "document.querySelector('h1').textContent"), "目标页");
+    EXPECT_EQ(p->WebBrowser1->Site(), gtkui::SiteOf(Url("/")));
+    frmWebBrowser& second = frame->NewPage(Url("/inner"));
+    ASSERT_TRUE(WaitTitle(&second, "框架内页"));
+    EXPECT_EQ(WebProcessOf(*second.WebBrowser1), WebProcessOf(*p->WebBrowser1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstPageStartedEarly, ::testing::ValuesIn(kEarlyStarts),
+                         [](const ::testing::TestParamInfo<EarlyStart>& info) { return std::string(info.param.name); });

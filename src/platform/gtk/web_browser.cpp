@@ -36,6 +36,17 @@ std::vector<WebBrowser*>& LiveBrowsers() {
     return live;
 }
 
+// A view already opening the first page, for the next control made.
+WebKitWebView* g_earlyView = nullptr;
+std::string g_earlyUri;
+
+// What a page may do, the same for every view.
+void ConfigureView(WebKitWebView* view) {
+    WebKitSettings* s = webkit_web_view_get_settings(view);
+    webkit_settings_set_enable_developer_extras(s, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
+}
+
 // What the user chose in the last print dialog, offered again in the next one.
 GtkPrintSettings* g_printSettings = nullptr;
 GtkPageSetup* g_pageSetup = nullptr;
@@ -67,8 +78,25 @@ std::shared_ptr<WebBrowser> WebBrowser::Create(HWND parent) {
     const HWND h = CreateWindowExA(0, kControlClass, "", WS_CHILD | WS_VISIBLE, 0, 0, cr.right, cr.bottom, parent);
     if (!h) return nullptr;
     std::shared_ptr<WebBrowser> b(new WebBrowser(h));
-    b->AdoptView(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext())));
+    if (g_earlyView) {
+        // Its load has told nothing yet: the loop has not run since it began.
+        b->AdoptView(std::exchange(g_earlyView, nullptr));
+        b->earlyUri_ = std::exchange(g_earlyUri, {});
+        g_object_unref(b->view_);  // AdoptView took a reference of its own
+    } else {
+        b->AdoptView(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext())));
+    }
     return b;
+}
+
+void WebBrowser::StartEarly(const std::string& address) {
+    const std::string uri = InterpretAddress(address);
+    if (uri.empty() || g_earlyView) return;
+    g_earlyView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext()));
+    g_object_ref_sink(g_earlyView);
+    ConfigureView(g_earlyView);
+    g_earlyUri = uri;
+    webkit_web_view_load_uri(g_earlyView, uri.c_str());
 }
 
 WebBrowser::WebBrowser(HWND hwnd) : hwnd_(hwnd) {
@@ -97,9 +125,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     g_object_ref_sink(view_);
     g_object_set_data(G_OBJECT(view_), "qhf-browser", this);
     InstallDownloadHandling();
-    WebKitSettings* s = webkit_web_view_get_settings(view_);
-    webkit_settings_set_enable_developer_extras(s, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
+    ConfigureView(view_);
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::OnLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::OnLoadFailed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::OnDecidePolicy), this);
@@ -142,6 +168,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     noticeAddress_.clear();
     committedUri_.clear();
     site_.clear();
+    earlyUri_.clear();
     provisional_ = false;
     openedByPage_ = false;
     if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, GTK_WIDGET(view_));
@@ -170,6 +197,15 @@ void WebBrowser::Navigate(const std::string& address) {
     if (uri.empty()) return;
     crashedAddress_.clear();
     noticeAddress_.clear();
+    if (!earlyUri_.empty()) {
+        // The view came already opening an address: the load goes on when it
+        // is this one; otherwise a fresh view, whose load tells nothing of it.
+        if (std::exchange(earlyUri_, {}) == uri && webkit_web_view_is_loading(view_)) {
+            site_ = SiteOf(uri);
+            return;
+        }
+        AdoptView(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext())));
+    }
     JoinSiteOf(uri);
     webkit_web_view_load_uri(view_, uri.c_str());
 }

@@ -100,6 +100,13 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // Reason of the last web process end, empty while it runs.
     const std::string& CrashedAddress() const { return crashedAddress_; }
 
+    // Starts opening `address` at once in a view that the next control made
+    // takes over, so that the first page loads while the frame is still being
+    // built; the control's Navigate to the same address then goes on with
+    // that load instead of starting another. Nothing is told of the load
+    // until the control has the view.
+    static void StartEarly(const std::string& address);
+
     // Turns text typed by a user into an address WebKit can load.
     static std::string InterpretAddress(const std::string& typed);
 
@@ -136,6 +143,7 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     std::string findText_;
     std::string committedUri_;
     std::string site_;
+    std::string earlyUri_;                // the address the view took over was already opening
     bool openedByPage_ = false;           // the view was made for a page's new-window request
     std::vector<gint64> refusedDialogs_;  // when the page's last dialogs were refused
     bool dialogsBlocked_ = false;

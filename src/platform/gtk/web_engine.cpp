@@ -2,11 +2,19 @@
 
 #include <gio/gio.h>
 #include <glib/gstdio.h>
+#include <time.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "platform/gtk/web_browser.h"
 
 namespace gtkui {
 
@@ -161,6 +169,51 @@ WebKitWebContext* WebEngineContext() {
         return c;
     }();
     return ctx;
+}
+
+void WebEngineStartEarly(const std::string& firstAddress) {
+    WebKitWebContext* ctx = WebEngineContext();
+    // WebKitGTK has no call that only starts a web process; the first page's
+    // own load starts one, and the network process with it.
+    WebBrowser::StartEarly(firstAddress);
+    const std::string uri = WebBrowser::InterpretAddress(firstAddress);
+    if (GUri* u = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr)) {
+        if (const char* host = g_uri_get_host(u); host && *host) webkit_web_context_prefetch_dns(ctx, host);
+        g_uri_unref(u);
+    }
+}
+
+namespace {
+// Seconds since the kernel started this process; negative when unknown.
+double SecondsSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    // After the name come the fields from the state (3) on; the start time
+    // (22) is in clock ticks after boot.
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && rest >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (!(rest >> startTicks)) return -1;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return now.tv_sec + now.tv_nsec / 1e9 - static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK);
+}
+}  // namespace
+
+void ReportStartToFirstLoad(WebBrowser& first) {
+    if (!g_getenv("QHF_REPORT_START")) return;
+    auto previous = first.DocumentComplete;
+    auto told = std::make_shared<bool>(false);
+    first.DocumentComplete = [previous, told](const std::string& url) {
+        if (previous) previous(url);
+        if (*told || url.empty() || url == "about:blank") return;
+        *told = true;
+        std::fprintf(stderr, "first page loaded after %.3f s\n", SecondsSinceProcessStart());
+    };
 }
 
 }  // namespace gtkui

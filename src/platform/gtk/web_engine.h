@@ -11,6 +11,8 @@ typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace gtkui {
 
+class WebBrowser;
+
 // Checks the user's data and cache folders and, when one cannot be used,
 // points XDG_DATA_HOME and XDG_CACHE_HOME at private temporary folders, so
 // that the toolkit and the web engine's sandbox find folders that work. To
@@ -28,5 +30,13 @@ std::string WebEngineCacheDir();
 std::string WebEngineStorageNotice();
 // Removes the temporary folders, if the program runs on them.
 void WebEngineRemoveTemporaryStorage();
+// Starts opening the first page, `firstAddress`, before the frame is built
+// (see WebBrowser::StartEarly): its web process and the network process
+// start, and the host's name is resolved, while the frame is built.
+void WebEngineStartEarly(const std::string& firstAddress);
+// With QHF_REPORT_START in the environment, prints to stderr how long after
+// the program's process started `first` finished loading its first page:
+// "first page loaded after 0.512 s".
+void ReportStartToFirstLoad(WebBrowser& first);
 
 }  // namespace gtkui

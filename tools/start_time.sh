@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Start to the first page loaded: starts the demo (the sample site on
+# 127.0.0.1) on a private Xvfb screen with fresh data and cache folders,
+# several times, and prints the time from the start of the program's process
+# to the end of the first page's load (the program reports it when
+# QHF_REPORT_START is set), each run and the median.
+#
+#   tools/start_time.sh [build dir] [runs] [screen]
+#   e.g. tools/start_time.sh build 9 1920x1080
+set -euo pipefail
+build=${1:-build}
+runs=${2:-9}
+screen=${3:-1920x1080}
+demo=$build/src/qinghefang-demo
+[[ -x $demo ]] || { echo "no $demo" >&2; exit 1; }
+
+disp=""
+for n in $(seq 150 250); do
+  [[ -e /tmp/.X$n-lock ]] && continue
+  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
+  xpid=$!
+  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  if [[ -e /tmp/.X11-unix/X$n ]] && kill -0 $xpid 2>/dev/null; then disp=":$n"; break; fi
+done
+[[ -n $disp ]] || { echo "no Xvfb" >&2; exit 1; }
+tmp=""
+app=""
+cleanup() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  sleep 0.3
+  kill "$xpid" 2>/dev/null || true
+  [[ -n $tmp ]] && rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+times=()
+for i in $(seq "$runs"); do
+  tmp=$(mktemp -d /tmp/qhf-start-XXXXXX)
+  DISPLAY=$disp XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp HOME=$tmp \
+    QHF_REPORT_START=1 "$demo" >"$tmp/out" 2>"$tmp/err" &
+  app=$!
+  t=""
+  for _ in $(seq 200); do
+    t=$(sed -n 's/^first page loaded after \([0-9.]*\) s$/\1/p' "$tmp/err" 2>/dev/null || true)
+    [[ -n $t ]] && break
+    sleep 0.05
+  done
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+  sleep 1  # the sandbox and the engine's helpers end
+  rm -rf "$tmp" 2>/dev/null || true
+  tmp=""
+  [[ -n $t ]] || { echo "run $i: no first page within 10 s" >&2; exit 1; }
+  echo "run $i: $t s"
+  times+=("$t")
+done
+printf 'median: %s s\n' "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")"
