@@ -179,6 +179,11 @@ TEST_P(DeadWebProcess, EveryPageOfItsSiteShowsTheMessageNoOtherAndRefreshRecover
     EXPECT_EQ(victim.WebBrowser1->LocationURL(), Url("/target"));
     EXPECT_EQ(Eval(*sameSite.WebBrowser1, "document.querySelector('#next').textContent"), "框架里的链接");
     EXPECT_EQ(sameSite.WebBrowser1->LocationURL(), Url("/inner"));
+    // The pages brought back share a web process again.
+    const pid_t again = WebProcessOf(*victim.WebBrowser1);
+    EXPECT_NE(again, 0);
+    EXPECT_NE(again, victimPid);
+    EXPECT_EQ(WebProcessOf(*sameSite.WebBrowser1), again);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, DeadWebProcess, ::testing::ValuesIn(kEndings),
