@@ -120,6 +120,8 @@ WebBrowser::~WebBrowser() {
 }
 
 void WebBrowser::AdoptView(WebKitWebView* view) {
+    // A view that takes the place of one with the keyboard gets the keyboard.
+    const bool hadKeyboard = view_ && gtk_widget_is_focus(GTK_WIDGET(view_));
     ReleaseView();
     view_ = view;
     g_object_ref_sink(view_);
@@ -172,6 +174,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     provisional_ = false;
     openedByPage_ = false;
     if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, GTK_WIDGET(view_));
+    if (hadKeyboard) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
 void WebBrowser::ReleaseView() {
@@ -210,11 +213,33 @@ void WebBrowser::Navigate(const std::string& address) {
     webkit_web_view_load_uri(view_, uri.c_str());
 }
 
+namespace {
+// Whether the page waits for the user in a dialog the engine draws inside
+// the view (alert, confirm, prompt, leaving the page): its web process is
+// held until the answer, and every page in that process with it.
+bool WaitsInScriptDialog(WebKitWebView* view) {
+    bool shown = false;
+    gtk_container_forall(
+        GTK_CONTAINER(view),
+        +[](GtkWidget* child, gpointer d) {
+            if (gtk_widget_get_visible(child)) *static_cast<bool*>(d) = true;
+        },
+        &shown);
+    return shown;
+}
+}  // namespace
+
 WebBrowser* WebBrowser::PageOfSite(const std::string& site) const {
     if (site.empty()) return nullptr;
-    for (WebBrowser* b : LiveBrowsers())
-        if (b != this && b->view_ && b->crashedAddress_.empty() && b->site_ == site) return b;
-    return nullptr;
+    WebBrowser* found = nullptr;
+    for (WebBrowser* b : LiveBrowsers()) {
+        if (b == this || !b->view_ || !b->crashedAddress_.empty() || b->site_ != site) continue;
+        // The site's process is held by a page's dialog: a new page would not
+        // load there until the answer.
+        if (WaitsInScriptDialog(b->view_)) return nullptr;
+        if (!found) found = b;
+    }
+    return found;
 }
 
 void WebBrowser::JoinSiteOf(const std::string& uri) {
