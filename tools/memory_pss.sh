@@ -17,15 +17,8 @@ demo=$build/src/qinghefang-demo
 [[ -x $demo ]] || { echo "no $demo" >&2; exit 1; }
 
 tmp=$(mktemp -d /tmp/qhf-mem-XXXXXX)
-disp=""
-for n in $(seq 150 250); do
-  [[ -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-  xpid=$!
-  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
-  if [[ -e /tmp/.X11-unix/X$n ]] && kill -0 $xpid 2>/dev/null; then disp=":$n"; break; fi
-done
-[[ -n $disp ]] || { echo "no Xvfb" >&2; exit 1; }
+source "$(dirname "$0")/xvfb_display.sh"
+qhf_start_xvfb "$screen"
 cleanup() {
   [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
   sleep 0.5

@@ -12,16 +12,6 @@ using namespace user32;
 
 namespace {
 
-std::u16string WholeTitle(HWND hWnd) {
-    const LRESULT n = DefWindowProcW(hWnd, WM_GETTEXTLENGTH, 0, 0);
-    if (n <= 0) return {};
-    std::u16string s(static_cast<size_t>(n) + 1, u'\0');
-    const LRESULT got =
-        DefWindowProcW(hWnd, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(s.data()));
-    s.resize(static_cast<size_t>(std::clamp<LRESULT>(got, 0, n)));
-    return s;
-}
-
 // A rectangle of the band as the pointer reaches it: the hit test reads a
 // window column one to the right of a band column.
 RECT AsPointed(RECT r, int32_t dx, int32_t rightLimit) {
@@ -46,7 +36,7 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
     for (size_t i = 0; i < m_colTabs.Count(); ++i) {
         AccessibleItem item;
         item.role = AccessibleRole::PageTab;
-        item.name = WholeTitle(m_colTabs.Item(i + 1));
+        item.name = tab_list::GetWindowTitle(m_colTabs.Item(i + 1));
         if (i < m_aTabRect.size()) item.bounds = AsPointed(m_aTabRect[i], -m_lScrollX, width - m_lButtonsWidth);
         item.selected = m_colTabs.Item(i + 1) == active;
         items.push_back(std::move(item));

@@ -27,13 +27,18 @@ BOOL EnumMDIChildProc(HWND hWnd, LPARAM control) {
     return TRUE;
 }
 
-std::u16string GetTabCaption(HWND hWnd) {
+std::u16string GetWindowTitle(HWND hWnd) {
     const LRESULT n = DefWindowProcW(hWnd, WM_GETTEXTLENGTH, 0, 0);
     if (n <= 0) return {};
     std::u16string s(static_cast<size_t>(n) + 1, u'\0');
     const LRESULT got =
         DefWindowProcW(hWnd, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(s.data()));
     s.resize(static_cast<size_t>(std::max<LRESULT>(0, std::min(got, n))));
+    return s;
+}
+
+std::u16string GetTabCaption(HWND hWnd) {
+    std::u16string s = GetWindowTitle(hWnd);
     // The first ten units, cut back so that no character is split in two
     // (half an emoji would show as a replacement mark).
     s.resize(gdi::GraphemePrefix(s, 10));

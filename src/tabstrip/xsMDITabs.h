@@ -219,5 +219,7 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
 // Finding the page windows of the client and their captions.
 namespace tab_list {
 BOOL EnumMDIChildProc(HWND hWnd, LPARAM control);
+// The page window's whole title, and the part of it its tab shows.
+std::u16string GetWindowTitle(HWND hWnd);
 std::u16string GetTabCaption(HWND hWnd);
 }  // namespace tab_list

@@ -188,33 +188,15 @@ TEST_F(ShellTest, APageThatPrintsAgainAfterEveryCancelIsStoppedUntilTheUserActs)
     // A ticker answers every print dialog that comes up with Esc, as a
     // trapped user would, and counts them.
     int shown = 0;
-    bool wasShown = false, stop = false, stopped = false;
-    Every100ms([&] {
+    bool wasShown = false;
+    // Each dialog is counted once and answered once, when it has the
+    // keyboard; the next one may come up before a tick sees none.
+    ScopedTicker ticker([&] {
         GtkWidget* dlg = ShownWindow(GTK_TYPE_PRINT_UNIX_DIALOG);
-        // Each dialog is counted once and answered once, when it has the
-        // keyboard; the next one may come up before a tick sees none.
-        if (dlg && !g_object_get_data(G_OBJECT(dlg), "seen")) {
-            g_object_set_data(G_OBJECT(dlg), "seen", dlg);
-            ++shown;
-        }
-        if (dlg && !g_object_get_data(G_OBJECT(dlg), "answered") && gtk_window_is_active(GTK_WINDOW(dlg))) {
-            g_object_set_data(G_OBJECT(dlg), "answered", dlg);
-            XKey("Escape");
-        }
+        if (FirstSight(dlg)) ++shown;
+        EscapeOnceItHasTheKeyboard(dlg);
         wasShown = dlg != nullptr;
-        stopped = stop;
-        return stop;
     });
-    // The ticker sees this test's variables: it must be gone before they
-    // are, whichever way the test ends.
-    struct StopTicker {
-        bool& stop;
-        bool& stopped;
-        ~StopTicker() {
-            stop = true;
-            RunUntil([&] { return stopped; }, 2000);
-        }
-    } stopTicker{stop, stopped};
     frmWebBrowser* p = Active();
     p->WebBrowser1->Navigate(Url("/hostile/print-loop"));
     ASSERT_TRUE(RunUntil([&] { return shown >= 2 && !wasShown; }));

@@ -172,32 +172,15 @@ TEST_F(ShellTest, APageThatKeepsDownloadingGetsOneSaveDialogAtATimeAndTwoRefusal
     // as a trapped user would, and counts the dialogs and the most shown at once.
     int shown = 0;
     size_t most = 0, now = 0;
-    bool stop = false, stopped = false;
-    Every100ms([&] {
+    ScopedTicker ticker([&] {
         const auto dialogs = ShownSaveDialogs();
         now = dialogs.size();
         most = std::max(most, now);
         for (GtkWidget* dlg : dialogs) {
-            if (!g_object_get_data(G_OBJECT(dlg), "seen")) {
-                g_object_set_data(G_OBJECT(dlg), "seen", dlg);
-                ++shown;
-            }
-            if (!g_object_get_data(G_OBJECT(dlg), "answered") && gtk_window_is_active(GTK_WINDOW(dlg))) {
-                g_object_set_data(G_OBJECT(dlg), "answered", dlg);
-                XKey("Escape");
-            }
+            if (FirstSight(dlg)) ++shown;
+            EscapeOnceItHasTheKeyboard(dlg);
         }
-        stopped = stop;
-        return stop;
     });
-    struct StopTicker {
-        bool& stop;
-        bool& stopped;
-        ~StopTicker() {
-            stop = true;
-            RunUntil([&] { return stopped; }, 2000);
-        }
-    } stopTicker{stop, stopped};
     frmWebBrowser* p = Active();
     const HWND h = p->hWnd();
     p->WebBrowser1->Navigate(Url("/hostile/download-loop"));

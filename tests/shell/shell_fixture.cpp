@@ -145,6 +145,41 @@ void Every100ms(std::function<bool()> step) {
         new std::function<bool()>(std::move(step)), +[](gpointer d) { delete static_cast<std::function<bool()>*>(d); });
 }
 
+struct ScopedTicker::State {
+    std::function<void()> step;
+    bool stopped = false;
+};
+
+ScopedTicker::ScopedTicker(std::function<void()> step) : state_(std::make_shared<State>()) {
+    state_->step = std::move(step);
+    Every100ms([s = state_] {
+        if (!s->step) {
+            s->stopped = true;
+            return true;
+        }
+        s->step();
+        return false;
+    });
+}
+
+ScopedTicker::~ScopedTicker() {
+    state_->step = nullptr;
+    auto s = state_;
+    RunUntil([s] { return s->stopped; }, 2000);
+}
+
+bool FirstSight(GtkWidget* dialog) {
+    if (!dialog || g_object_get_data(G_OBJECT(dialog), "seen")) return false;
+    g_object_set_data(G_OBJECT(dialog), "seen", dialog);
+    return true;
+}
+
+void EscapeOnceItHasTheKeyboard(GtkWidget* dialog) {
+    if (!dialog || g_object_get_data(G_OBJECT(dialog), "answered") || !gtk_window_is_active(GTK_WINDOW(dialog))) return;
+    g_object_set_data(G_OBJECT(dialog), "answered", dialog);
+    XKey("Escape");
+}
+
 void Pump(int ms) {
     RunUntil([] { return false; }, ms);
 }

@@ -30,6 +30,24 @@ class DisplayEnvironment : public ::testing::Environment {
 // Runs `step` every 100 ms on GLib's loop, nested loops of modal dialogs
 // included, until it returns true.
 void Every100ms(std::function<bool()> step);
+// Runs step every 100 ms, inside dialogs' own loops too, for as long as it
+// lives: a ticker that sees a test's locals and is gone before they are,
+// whichever way the test ends.
+class ScopedTicker {
+  public:
+    explicit ScopedTicker(std::function<void()> step);
+    ~ScopedTicker();
+    ScopedTicker(const ScopedTicker&) = delete;
+    ScopedTicker& operator=(const ScopedTicker&) = delete;
+
+  private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+// True the first time a dialog is seen: each dialog is counted once.
+bool FirstSight(GtkWidget* dialog);
+// Presses Esc on a dialog once, when it has the keyboard.
+void EscapeOnceItHasTheKeyboard(GtkWidget* dialog);
 // Runs GLib's loop until `done` or the timeout; false on timeout.
 bool RunUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 void Pump(int ms);
