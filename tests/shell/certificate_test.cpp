@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "shell_fixture.h"
 
@@ -57,17 +58,21 @@ std::string FetchTrustingAnything(const std::string& address) {
 }
 
 // The domain of the last load failure a view reports.
+// The failure of one address's load; a load of anything else that fails
+// meanwhile (one cut short by the next) is not it.
 struct FailureWatch {
-    explicit FailureWatch(WebKitWebView* v) : view(v) {
+    FailureWatch(WebKitWebView* v, std::string address) : view(v), uri(std::move(address)) {
         id = g_signal_connect(view, "load-failed",
-                              G_CALLBACK(+[](WebKitWebView*, int, char*, GError* err, gpointer d) -> gboolean {
-                                  static_cast<FailureWatch*>(d)->domain = err ? err->domain : 0;
+                              G_CALLBACK(+[](WebKitWebView*, int, char* failing, GError* err, gpointer d) -> gboolean {
+                                  auto* self = static_cast<FailureWatch*>(d);
+                                  if (failing && self->uri == failing) self->domain = err ? err->domain : 0;
                                   return FALSE;
                               }),
                               this);
     }
     ~FailureWatch() { g_signal_handler_disconnect(view, id); }
     WebKitWebView* view;
+    std::string uri;
     gulong id = 0;
     GQuark domain = 0;
 };
@@ -104,7 +109,7 @@ TEST_F(ShellTest, AnUntrustedCertificateShowsTheErrorPageAndTheSiteNeverSeesTheR
         frmWebBrowser* p = Active();
         // The page shown before has finished: its load cannot be the failure seen.
         ASSERT_TRUE(WaitLoaded(p));
-        FailureWatch watch(p->WebBrowser1->View());
+        FailureWatch watch(p->WebBrowser1->View(), address);
         way.open(p);
         ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));
         EXPECT_EQ(watch.domain, G_TLS_ERROR);
@@ -153,7 +158,7 @@ TEST_F(ShellTest, AnAddressNothingAnswersShowsTheErrorPageAndKeepsTheFailureInTh
     const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
 
     frmWebBrowser* p = Active();
-    FailureWatch watch(p->WebBrowser1->View());
+    FailureWatch watch(p->WebBrowser1->View(), address);
     p->WebBrowser1->Navigate(address);
     ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));
     ASSERT_TRUE(RunUntil([&] { return p->WebBrowser1->LocationURL() == address && !p->WebBrowser1->IsLoading(); }));
