@@ -12,6 +12,7 @@ QHF_PACKAGES=(
   xvfb xauth xdotool imagemagick openssl poppler-utils
   fonts-wqy-microhei fonts-dejavu-core
   desktop-file-utils dpkg-dev file
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 qhf_install_deps() {

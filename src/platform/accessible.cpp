@@ -10,7 +10,7 @@ namespace {
 
 struct Entry {
     std::function<std::vector<AccessibleItem>()> describe;
-    std::function<void(size_t)> press;
+    std::function<void(size_t, AccessibleAction)> act;
     bool asked = false;  // someone listens: it asked for the items once
 };
 
@@ -22,7 +22,7 @@ std::unordered_map<HWND, Entry>& Entries() {
 }  // namespace
 
 void SetAccessibleItems(HWND hWnd, std::function<std::vector<AccessibleItem>()> describe,
-                        std::function<void(size_t)> press) {
+                        std::function<void(size_t, AccessibleAction)> act) {
     if (!hWnd) return;
     if (!describe) {
         ForgetAccessibleItems(hWnd);
@@ -30,7 +30,7 @@ void SetAccessibleItems(HWND hWnd, std::function<std::vector<AccessibleItem>()> 
     }
     Entry& e = Entries()[hWnd];
     e.describe = std::move(describe);
-    e.press = std::move(press);
+    e.act = std::move(act);
     if (e.asked) Backend().AccessibleItemsChanged(hWnd);
 }
 
@@ -51,15 +51,16 @@ std::vector<AccessibleItem> AccessibleItems(HWND hWnd) {
     return describe();
 }
 
-bool PressAccessibleItem(HWND hWnd, size_t index) {
+bool PressAccessibleItem(HWND hWnd, size_t index, AccessibleAction action) {
     auto it = Entries().find(hWnd);
-    if (it == Entries().end() || !it->second.press) return false;
-    // The press may change the entries or close the window.
+    if (it == Entries().end() || !it->second.act) return false;
+    // The action may change the entries or close the window.
     const auto describe = it->second.describe;
-    const auto press = it->second.press;
+    const auto act = it->second.act;
     const std::vector<AccessibleItem> items = describe();
     if (index >= items.size() || !items[index].enabled) return false;
-    press(index);
+    if (action == AccessibleAction::Close && !items[index].closable) return false;
+    act(index, action);
     return true;
 }
 

@@ -14,6 +14,9 @@
 namespace user32 {
 
 enum class AccessibleRole { PageTab, PushButton };
+// What assistive technology can do with an item: press it as the pointer
+// does, or close what it stands for (a page tab's page).
+enum class AccessibleAction { Press, Close };
 
 struct AccessibleItem {
     AccessibleRole role = AccessibleRole::PushButton;
@@ -21,22 +24,23 @@ struct AccessibleItem {
     RECT bounds{};  // window coordinates; empty while the item is scrolled out of sight
     bool selected = false;
     bool enabled = true;
+    bool closable = false;  // takes AccessibleAction::Close
     bool operator==(const AccessibleItem&) const = default;
 };
 
 // The window describes its items on demand: describe answers them as they
-// are now, press(i) runs when assistive technology presses item i. Nothing
-// is asked while nobody listens.
+// are now, act(i, action) runs when assistive technology presses or closes
+// item i. Nothing is asked while nobody listens.
 void SetAccessibleItems(HWND hWnd, std::function<std::vector<AccessibleItem>()> describe,
-                        std::function<void(size_t)> press);
+                        std::function<void(size_t, AccessibleAction)> act);
 // The items may have changed (the window drew itself again): the backend
 // hears of it once someone has asked for the items, and asks again.
 void AccessibleItemsChanged(HWND hWnd);
 // The window's items now, empty for a window that has none.
 std::vector<AccessibleItem> AccessibleItems(HWND hWnd);
-// Presses item i as assistive technology would; false when there is no such
-// item or it is disabled.
-bool PressAccessibleItem(HWND hWnd, size_t index);
+// Presses (or closes) item i as assistive technology would; false when there
+// is no such item, it is disabled, or it cannot be closed.
+bool PressAccessibleItem(HWND hWnd, size_t index, AccessibleAction action = AccessibleAction::Press);
 // The window is gone: its items go with it.
 void ForgetAccessibleItems(HWND hWnd);
 

@@ -1,7 +1,7 @@
 // The strip's tabs and buttons as assistive technology sees them: one item
-// per tab, named by its page's whole title and selected while its page is
-// active, and the two arrows and the close button, each pressed as the
-// pointer presses it. They are described only when asked for.
+// per tab, named by its page's whole title, selected while its page is
+// active and closable, and the two arrows and the close button, each pressed
+// as the pointer presses it. They are described only when asked for.
 #include <algorithm>
 
 #include "platform/accessible.h"
@@ -39,6 +39,7 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
         item.name = tab_list::GetWindowTitle(m_colTabs.Item(i + 1));
         if (i < m_aTabRect.size()) item.bounds = AsPointed(m_aTabRect[i], -m_lScrollX, width - m_lButtonsWidth);
         item.selected = m_colTabs.Item(i + 1) == active;
+        item.closable = true;
         items.push_back(std::move(item));
     }
     if (m_colTabs.Count()) {
@@ -46,9 +47,9 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
             const char16_t* name;
             RECT rect;
             bool enabled;
-        } buttons[] = {{u"向左滚动标签", m_rcScrollLeft, CanScrollLeft()},
-                       {u"向右滚动标签", m_rcScrollRight, CanScrollRight()},
-                       {u"关闭当前网页", m_rcClose, true}};
+        } buttons[] = {{u"向左滚动", m_rcScrollLeft, CanScrollLeft()},
+                       {u"向右滚动", m_rcScrollRight, CanScrollRight()},
+                       {u"关闭", m_rcClose, true}};
         for (const auto& b : buttons) {
             AccessibleItem item;
             item.name = b.name;
@@ -60,12 +61,17 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
     return items;
 }
 
-void xsMDITabs::PressItem(size_t i) {
+void xsMDITabs::PressItem(size_t i, AccessibleAction action) {
     const size_t tabs = m_colTabs.Count();
     if (i < tabs) {
-        SelectTab(m_colTabs.Item(i + 1));
+        const HWND page = m_colTabs.Item(i + 1);
+        if (action == AccessibleAction::Close)
+            CloseTab(page);
+        else
+            SelectTab(page);
         return;
     }
+    if (action != AccessibleAction::Press) return;
     switch (i - tabs) {
         case 0:
             if (CanScrollLeft()) ScrollLeft();
@@ -86,7 +92,7 @@ void xsMDITabs::OfferAccessibleItems() {
             auto self = weak.lock();
             return self ? self->DescribeItems() : std::vector<AccessibleItem>{};
         },
-        [weak](size_t i) {
-            if (auto self = weak.lock()) self->PressItem(i);
+        [weak](size_t i, AccessibleAction action) {
+            if (auto self = weak.lock()) self->PressItem(i, action);
         });
 }

@@ -63,12 +63,13 @@ void xsMDITabs::SelectTab(HWND hWnd) {
     DrawTabs(m_hWndClient);
 }
 
-void xsMDITabs::CloseActiveTab() {
-    const HWND active = static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0));
-    if (!active) return;
-    const bool many = m_aTabRect.size() > 1;  // more than one tab at the last layout
+void xsMDITabs::CloseActiveTab() { CloseTab(static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0))); }
+
+void xsMDITabs::CloseTab(HWND page) {
+    if (!page || !IsWindow(page) || GetParent(page) != m_hWndClient) return;  // only the client's pages
+    const bool many = m_aTabRect.size() > 1;                                  // more than one tab at the last layout
     if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(active, WM_CLOSE, 0, 0);
+    SendMessageA(page, WM_CLOSE, 0, 0);
     if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, TRUE, 0);
 }
 

@@ -66,10 +66,11 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     void DrawTabs(HWND hWnd);
     // The keyboard's way to what the mouse does: the page windows in tab
     // order, activating a page as a press on its tab does, and closing the
-    // active page as the close button does.
+    // active page as the close button does (or any page, in the same way).
     std::vector<HWND> Tabs();
     void SelectTab(HWND hWnd);
     void CloseActiveTab();
+    void CloseTab(HWND page);
     void SetStyleColors();
     void RefreshTabList();
     void AddFoundWindow(HWND hWnd);
@@ -133,7 +134,7 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     // What assistive technology sees of the strip, and its presses.
     void OfferAccessibleItems();
     std::vector<user32::AccessibleItem> DescribeItems() const;
-    void PressItem(size_t i);
+    void PressItem(size_t i, user32::AccessibleAction action);
 
     // The mouse, piece by piece.
     void OnSetCursor(LPARAM lParam);

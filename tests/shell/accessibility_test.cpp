@@ -3,10 +3,12 @@
 // pages' titles, states, places on screen and a press action.
 #include <atk/atk.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/gtk/gtk_backend.h"
+#include "shell/frmAbout.h"
 #include "shell_fixture.h"
 
 using namespace e2e;
@@ -69,9 +71,9 @@ TEST_F(ShellTest, AScreenReaderFindsReadsAndPressesTheTabs) {
     EXPECT_FALSE(items[0].selected);
     EXPECT_TRUE(items[1].selected);
     EXPECT_GT(items[1].name.size(), 30u) << "the whole title, longer than the tab shows";
-    const Seen buttons[] = {{ATK_ROLE_PUSH_BUTTON, "向左滚动标签", false, false},
-                            {ATK_ROLE_PUSH_BUTTON, "向右滚动标签", false, false},
-                            {ATK_ROLE_PUSH_BUTTON, "关闭当前网页", false, true}};
+    const Seen buttons[] = {{ATK_ROLE_PUSH_BUTTON, "向左滚动", false, false},
+                            {ATK_ROLE_PUSH_BUTTON, "向右滚动", false, false},
+                            {ATK_ROLE_PUSH_BUTTON, "关闭", false, true}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(items[2 + i].role, buttons[i].role) << i;
         EXPECT_EQ(items[2 + i].name, buttons[i].name) << i;
@@ -88,12 +90,20 @@ TEST_F(ShellTest, AScreenReaderFindsReadsAndPressesTheTabs) {
     EXPECT_TRUE(RunUntil([&] { return Active() == first; }));
     EXPECT_TRUE(RunUntil([&] { return Items(list)[0].selected && !Items(list)[1].selected; }));
 
-    // The press action: the second tab, then the close button.
+    // The press action: the second tab, then the close button. The list's
+    // selection is the active page's tab.
     AtkObject* tab2 = atk_object_ref_accessible_child(list, 1);
-    EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(tab2)), 1);
+    EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(tab2)), 2);
     EXPECT_STREQ(atk_action_get_name(ATK_ACTION(tab2), 0), "click");
+    EXPECT_STREQ(atk_action_get_name(ATK_ACTION(tab2), 1), "close");
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(tab2), 0));
     EXPECT_TRUE(RunUntil([&] { return Active() == article; }));
+    ASSERT_TRUE(ATK_IS_SELECTION(list));
+    EXPECT_TRUE(RunUntil([&] { return atk_selection_is_child_selected(ATK_SELECTION(list), 1) != FALSE; }));
+    EXPECT_EQ(atk_selection_get_selection_count(ATK_SELECTION(list)), 1);
+    AtkObject* selected = atk_selection_ref_selection(ATK_SELECTION(list), 0);
+    EXPECT_EQ(selected, tab2);
+    if (selected) g_object_unref(selected);
     AtkObject* close = atk_object_ref_accessible_child(list, 4);
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(close), 0));
     EXPECT_TRUE(RunUntil([&] { return Items(list).size() == 4 && Active() == first; }));
@@ -101,4 +111,49 @@ TEST_F(ShellTest, AScreenReaderFindsReadsAndPressesTheTabs) {
     AtkObject* left = atk_object_ref_accessible_child(list, 1);
     EXPECT_FALSE(atk_action_do_action(ATK_ACTION(left), 0));
     for (AtkObject* o : {tab1, tab2, close, left}) g_object_unref(o);
+}
+
+// A keyboard user reaches every button of the button bar with Tab and
+// Shift+Tab, and the address box has a name a screen reader reads.
+TEST_F(ShellTest, TheKeyboardReachesEveryButtonAndTheAddressBoxHasAName) {
+    ASSERT_TRUE(WaitLoaded(Active()));
+    GtkWidget* box = frame->Host().AddressBox();
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(box)), "地址");
+    int x = 0, y = 0;
+    ASSERT_TRUE(WidgetCenter(box, &x, &y));
+    XClick(x, y);
+    GtkWindow* window = frame->Host().Window();
+    ASSERT_TRUE(RunUntil([&] { return gtk_window_get_focus(window) == box; }));
+    // Backwards from the address box through the button bar, noting each
+    // button that takes the keyboard by its accessible name.
+    std::set<std::string> reached;
+    for (int i = 0; i < 16 && reached.size() < 8; ++i) {
+        GtkWidget* before = gtk_window_get_focus(window);
+        XKey("shift+Tab");
+        RunUntil([&] { return gtk_window_get_focus(window) != before; });
+        GtkWidget* now = gtk_window_get_focus(window);
+        if (now && GTK_IS_BUTTON(now)) {
+            const char* name = atk_object_get_name(gtk_widget_get_accessible(now));
+            if (name) reached.insert(name);
+        }
+    }
+    for (const char* caption : {"后退", "前进", "停止", "刷新", "主页", "搜索", "购物", "关于"})
+        EXPECT_TRUE(reached.count(caption)) << caption;
+    // Return on a button with the keyboard presses it: 关于 opens the About box.
+    XClick(x, y);
+    ASSERT_TRUE(RunUntil([&] { return gtk_window_get_focus(window) == box; }));
+    GtkWidget* about = nullptr;
+    for (int i = 0; i < 16 && !about; ++i) {
+        XKey("shift+Tab");
+        RunUntil([&] { return gtk_window_get_focus(window) != box; });
+        GtkWidget* now = gtk_window_get_focus(window);
+        const char* name = now ? atk_object_get_name(gtk_widget_get_accessible(now)) : nullptr;
+        if (name && std::string(name) == "关于") about = now;
+    }
+    ASSERT_NE(about, nullptr);
+    XKey("Return");
+    ASSERT_TRUE(RunUntil([&] { return frmAbout::Current() && gtk_widget_get_mapped(frmAbout::Current()); }));
+    Pump(300);
+    XKey("Escape");
+    EXPECT_TRUE(RunUntil([&] { return frmAbout::Current() == nullptr; }));
 }

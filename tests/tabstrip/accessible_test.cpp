@@ -29,9 +29,9 @@ TEST_F(StripTest, TabsAndButtonsAreItemsWithNamesStatesAndPlaces) {
         {AccessibleRole::PageTab, u"Alpha", false, true},
         {AccessibleRole::PageTab, u"Beta", false, true},
         {AccessibleRole::PageTab, kLongTitle, true, true},  // the whole title, not the tab's ten characters
-        {AccessibleRole::PushButton, u"向左滚动标签", false, false},
-        {AccessibleRole::PushButton, u"向右滚动标签", false, false},
-        {AccessibleRole::PushButton, u"关闭当前网页", false, true},
+        {AccessibleRole::PushButton, u"向左滚动", false, false},
+        {AccessibleRole::PushButton, u"向右滚动", false, false},
+        {AccessibleRole::PushButton, u"关闭", false, true},
     };
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].role, expected[i].role) << i;
@@ -118,4 +118,37 @@ TEST_F(StripTest, ItemsFollowTitlesAndGoWithTheStrip) {
     NewPage("C");
     EXPECT_EQ(log.Count("accessible"), afterTerminate);
     SetBackend(nullptr);
+}
+
+TEST_F(StripTest, ClosingATabsItemClosesThatPageAndLeavesTheActiveOne) {
+    strip->Style(1);
+    const HWND a = NewPage("Alpha");
+    const HWND b = NewPage("Beta");
+    const HWND c = NewPage("Gamma");
+    ASSERT_EQ(Active(), c);
+    auto items = AccessibleItems(client);
+    ASSERT_EQ(items.size(), 6u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(items[i].closable) << i;
+    for (size_t i = 3; i < 6; ++i) EXPECT_FALSE(items[i].closable) << i;
+    // The buttons have no page to close: refused, nothing happens.
+    for (size_t i = 3; i < 6; ++i) EXPECT_FALSE(PressAccessibleItem(client, i, AccessibleAction::Close)) << i;
+    EXPECT_TRUE(IsWindow(c));
+    // A tab that is not the active one: its page goes, the active page stays.
+    EXPECT_TRUE(PressAccessibleItem(client, 0, AccessibleAction::Close));
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(Active(), c);
+    strip->DrawTabs(client);
+    items = AccessibleItems(client);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].name, u"Beta");
+    EXPECT_TRUE(items[1].selected);
+    // The active tab: its page goes and the other becomes active.
+    EXPECT_TRUE(PressAccessibleItem(client, 1, AccessibleAction::Close));
+    EXPECT_FALSE(IsWindow(c));
+    EXPECT_EQ(Active(), b);
+    // A page that is not the client's is never closed by the strip.
+    const HWND stranger = CreateWindowExA(0, "TestFrame", "", WS_VISIBLE, 0, 0, 10, 10, 0);
+    strip->CloseTab(stranger);
+    EXPECT_TRUE(IsWindow(stranger));
+    DestroyWindow(stranger);
 }

@@ -10,6 +10,7 @@
 
 namespace {
 
+using user32::AccessibleAction;
 using user32::AccessibleItem;
 using user32::AccessibleRole;
 
@@ -69,31 +70,38 @@ void qhf_item_class_init(QhfItemClass* klass) {
     ATK_OBJECT_CLASS(klass)->get_index_in_parent = qhf_item_get_index_in_parent;
 }
 
-// A press runs from the main loop, not inside the caller's request: it may
+// An action runs from the main loop, not inside the caller's request: it may
 // close the page and take this object with it.
 gboolean qhf_item_do_action(AtkAction* action, gint i) {
     QhfItem* self = AsItem(action);
-    if (i != 0 || !self->shown.enabled) return FALSE;
-    struct Press {
+    if (i < 0 || i >= atk_action_get_n_actions(action) || !self->shown.enabled) return FALSE;
+    struct Act {
         HWND client;
         size_t index;
+        user32::AccessibleAction action;
     };
-    auto* press = new Press{self->client, self->index};
+    auto* act = new Act{self->client, self->index, i == 0 ? AccessibleAction::Press : AccessibleAction::Close};
     g_idle_add_full(
         G_PRIORITY_DEFAULT_IDLE,
         +[](gpointer p) -> gboolean {
-            const auto* press = static_cast<Press*>(p);
-            user32::PressAccessibleItem(press->client, press->index);
+            const auto* act = static_cast<Act*>(p);
+            user32::PressAccessibleItem(act->client, act->index, act->action);
             return G_SOURCE_REMOVE;
         },
-        press, +[](gpointer p) { delete static_cast<Press*>(p); });
+        act, +[](gpointer p) { delete static_cast<Act*>(p); });
     return TRUE;
 }
-gint qhf_item_get_n_actions(AtkAction*) { return 1; }
-const gchar* qhf_item_get_action_name(AtkAction*, gint i) { return i == 0 ? "click" : nullptr; }
+// Every item is pressed ("click", the name screen readers know); a page tab
+// is closed too.
+gint qhf_item_get_n_actions(AtkAction* action) { return AsItem(action)->shown.closable ? 2 : 1; }
+const gchar* qhf_item_get_action_name(AtkAction* action, gint i) {
+    if (i == 0) return "click";
+    return i == 1 && AsItem(action)->shown.closable ? "close" : nullptr;
+}
 const gchar* qhf_item_get_action_description(AtkAction* action, gint i) {
-    if (i != 0) return nullptr;
-    return AsItem(action)->shown.role == AccessibleRole::PageTab ? "显示这个网页" : "按下";
+    const AccessibleItem& item = AsItem(action)->shown;
+    if (i == 0) return item.role == AccessibleRole::PageTab ? "显示这个网页" : "按下";
+    return i == 1 && item.closable ? "关闭这个网页" : nullptr;
 }
 
 void qhf_item_action_init(AtkActionIface* iface) {
@@ -147,9 +155,43 @@ struct QhfTabListClass {
 };
 
 GType qhf_tab_list_get_type();
-G_DEFINE_TYPE(QhfTabList, qhf_tab_list, ATK_TYPE_OBJECT)
+void qhf_tab_list_selection_init(AtkSelectionIface* iface);
+G_DEFINE_TYPE_WITH_CODE(QhfTabList, qhf_tab_list, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_SELECTION, qhf_tab_list_selection_init))
 
 QhfTabList* AsList(gpointer p) { return G_TYPE_CHECK_INSTANCE_CAST(p, qhf_tab_list_get_type(), QhfTabList); }
+
+// The selection is the active page's tab, as in the toolkit's own notebook:
+// selecting a tab presses it.
+QhfItem* SelectedItem(QhfTabList* list) {
+    for (guint i = 0; i < list->items->len; ++i) {
+        QhfItem* item = AsItem(g_ptr_array_index(list->items, i));
+        if (item->shown.selected) return item;
+    }
+    return nullptr;
+}
+gint qhf_tab_list_get_selection_count(AtkSelection* sel) { return SelectedItem(AsList(sel)) ? 1 : 0; }
+AtkObject* qhf_tab_list_ref_selection(AtkSelection* sel, gint i) {
+    QhfItem* item = i == 0 ? SelectedItem(AsList(sel)) : nullptr;
+    return item ? ATK_OBJECT(g_object_ref(item)) : nullptr;
+}
+gboolean qhf_tab_list_is_child_selected(AtkSelection* sel, gint i) {
+    GPtrArray* items = AsList(sel)->items;
+    return i >= 0 && static_cast<guint>(i) < items->len && AsItem(g_ptr_array_index(items, i))->shown.selected;
+}
+gboolean qhf_tab_list_add_selection(AtkSelection* sel, gint i) {
+    GPtrArray* items = AsList(sel)->items;
+    if (i < 0 || static_cast<guint>(i) >= items->len) return FALSE;
+    QhfItem* item = AsItem(g_ptr_array_index(items, i));
+    if (item->shown.role != AccessibleRole::PageTab) return FALSE;
+    return atk_action_do_action(ATK_ACTION(item), 0);
+}
+void qhf_tab_list_selection_init(AtkSelectionIface* iface) {
+    iface->get_selection_count = qhf_tab_list_get_selection_count;
+    iface->ref_selection = qhf_tab_list_ref_selection;
+    iface->is_child_selected = qhf_tab_list_is_child_selected;
+    iface->add_selection = qhf_tab_list_add_selection;
+}
 
 void qhf_tab_list_init(QhfTabList* self) { self->items = g_ptr_array_new_with_free_func(g_object_unref); }
 
@@ -250,8 +292,8 @@ void qhf_mdi_area_class_init(QhfMdiAreaClass* klass) {
 }
 
 // Brings one item object in line with what the window describes, telling
-// assistive technology of each change.
-void Update(QhfItem* item, const AccessibleItem& now) {
+// assistive technology of each change; true when its selection changed.
+bool Update(QhfItem* item, const AccessibleItem& now) {
     const AccessibleItem before = item->shown;
     item->shown = now;
     AtkObject* obj = ATK_OBJECT(item);
@@ -269,6 +311,7 @@ void Update(QhfItem* item, const AccessibleItem& now) {
     if ((before.bounds.right > before.bounds.left) != showing)
         atk_object_notify_state_change(obj, ATK_STATE_SHOWING, showing);
     if (before.bounds != now.bounds) g_signal_emit_by_name(obj, "visible-data-changed");
+    return before.selected != now.selected;
 }
 
 // The list's objects brought in line with the window's items: objects that
@@ -284,16 +327,19 @@ void Fill(QhfTabList* list, HWND client) {
         atk_object_set_parent(ATK_OBJECT(gone), nullptr);
         g_object_unref(gone);
     }
-    for (guint i = 0; i < objects->len; ++i) Update(AsItem(g_ptr_array_index(objects, i)), items[i]);
+    bool selectionChanged = false;
+    for (guint i = 0; i < objects->len; ++i)
+        selectionChanged |= Update(AsItem(g_ptr_array_index(objects, i)), items[i]);
     for (size_t i = objects->len; i < items.size(); ++i) {
         QhfItem* item = AsItem(g_object_new(qhf_item_get_type(), nullptr));
         item->client = client;
         item->index = static_cast<guint>(i);
         atk_object_set_parent(ATK_OBJECT(item), ATK_OBJECT(list));
-        Update(item, items[i]);
+        selectionChanged |= Update(item, items[i]);
         g_ptr_array_add(objects, item);
         g_signal_emit_by_name(list, "children-changed::add", static_cast<guint>(i), item);
     }
+    if (selectionChanged) g_signal_emit_by_name(list, "selection-changed");
 }
 
 }  // namespace

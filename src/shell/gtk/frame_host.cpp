@@ -95,6 +95,9 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_widget_set_name(text1_, "Text1");
     gtk_entry_set_has_frame(GTK_ENTRY(text1_), FALSE);
     gtk_entry_set_width_chars(GTK_ENTRY(text1_), 1);  // the layout gives it its width
+    // The box has no label beside it (the picture says it): a screen reader
+    // reads this name.
+    atk_object_set_name(gtk_widget_get_accessible(text1_), "地址");
     gtk_fixed_put(GTK_FIXED(picture1_), text1_, 17, 0);
     command1_ = gtk_button_new_with_label("跳转");
     gtk_widget_set_name(command1_, "Command1");
@@ -206,7 +209,10 @@ void FrameHost::AddToolButton(const std::string& caption, const std::string& ima
                               std::function<void()> onClick) {
     GtkWidget* b = gtk_button_new();
     gtk_button_set_relief(GTK_BUTTON(b), GTK_RELIEF_NONE);
-    gtk_widget_set_can_focus(b, FALSE);
+    // The keyboard reaches every button (Tab); a click leaves the focus where
+    // it was, in the page or the address box.
+    gtk_widget_set_focus_on_click(b, FALSE);
+    atk_object_set_name(gtk_widget_get_accessible(b), caption.c_str());
     GtkWidget* v = gtk_box_new(GTK_ORIENTATION_VERTICAL, 1);
     gtk_box_pack_start(GTK_BOX(v), gtk_image_new_from_resource(imageResource.c_str()), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(v), gtk_label_new(caption.c_str()), FALSE, FALSE, 0);

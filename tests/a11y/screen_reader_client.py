@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""A screen reader's view of the running browser, over AT-SPI.
+
+Finds the program on the accessibility bus, reads the tab strip's page tabs
+and buttons with their names and states, reads the frame's address box and
+button bar, opens a second page through a section menu item, activates a tab
+through its action and closes one through its close action, and checks that
+each change is announced. Exits non-zero with a reason on the first fault.
+"""
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP = sys.argv[1] if len(sys.argv) > 1 else "qinghefang-demo"
+TOOL_BUTTONS = ["后退", "前进", "停止", "刷新", "主页", "搜索", "购物", "关于"]
+STRIP_BUTTONS = ["向左滚动", "向右滚动", "关闭"]
+failures = []
+
+
+def fail(msg):
+    print("FAIL:", msg, flush=True)
+    failures.append(msg)
+
+
+def check(cond, msg):
+    if not cond:
+        fail(msg)
+    return cond
+
+
+def pump(seconds):
+    """Lets the bus deliver events for a while."""
+    ctx = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while ctx.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def wait_for(what, probe, timeout=60):
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            value = probe()
+        except Exception:  # objects come and go while pages open and close
+            value = None
+        if value:
+            return value
+        pump(0.2)
+    fail("timed out waiting for " + what)
+    print("Tree of the program:", flush=True)
+    dump()
+    sys.exit(1)
+
+
+def app():
+    for a in pyatspi.Registry.getDesktop(0):
+        if a is not None and a.name == APP:
+            return a
+    return None
+
+
+def find_all(root, pred):
+    return pyatspi.utils.findAllDescendants(root, pred)
+
+
+def dump(node=None, depth=0):
+    node = node or app()
+    if node is None or depth > 14:
+        return
+    try:
+        print("  " * depth + f"{node.getRoleName()} '{node.name}'", flush=True)
+        for child in node:
+            if child is not None:
+                dump(child, depth + 1)
+    except Exception:
+        pass
+
+
+def states(node):
+    return node.getState()
+
+
+def tab_list():
+    lists = find_all(app(), lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST and n.name == "网页标签")
+    return lists[0] if lists else None
+
+
+def items():
+    lst = tab_list()
+    return [lst.getChildAtIndex(i) for i in range(lst.childCount)]
+
+
+def tabs():
+    return [n for n in items() if n.getRole() == pyatspi.ROLE_PAGE_TAB]
+
+
+def action_index(node, name):
+    act = node.queryAction()
+    for i in range(act.nActions):
+        if act.getName(i) == name:
+            return i
+    return -1
+
+
+def do(node, name):
+    i = action_index(node, name)
+    if not check(i >= 0, f"'{node.name}' has no action '{name}'"):
+        return False
+    return node.queryAction().doAction(i)
+
+
+def address_text():
+    boxes = find_all(app(), lambda n: n.name == "地址" and n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
+    if not boxes:
+        return None
+    text = boxes[0].queryText()
+    return text.getText(0, text.characterCount)
+
+
+def loaded_title(tab):
+    name = tab.name
+    return name if name and name != "Loading..." else None
+
+
+events = []
+
+
+def heard(event):
+    events.append((event.type, event.source.name if event.source else "", event.detail1))
+
+
+def main():
+    wait_for("the program on the accessibility bus", app)
+    pyatspi.Registry.registerEventListener(
+        heard, "object:children-changed", "object:selection-changed", "object:state-changed:selected"
+    )
+    wait_for("the tab strip's page-tab list with one tab", lambda: tab_list() and len(tabs()) == 1)
+    # The first page loaded: its tab has the page's title, not the loading text.
+    first_name = wait_for("the first page's title on its tab", lambda: loaded_title(tabs()[0]))
+    first_address = wait_for("the address of the first page", lambda: address_text())
+
+    # The frame's own widgets: the address box and every button of the button bar.
+    for caption in TOOL_BUTTONS:
+        found = find_all(app(), lambda n, c=caption: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == c)
+        if check(found, f"button bar button '{caption}' is a named push button"):
+            check(states(found[0]).contains(pyatspi.STATE_FOCUSABLE), f"'{caption}' can take the keyboard focus")
+
+    # A second page, opened as a user of the menus would.
+    leaf = find_all(app(), lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name == "新手专区")
+    if not check(leaf, "the section menu item 新手专区"):
+        return
+    del events[:]
+    do(leaf[0], "click")
+    wait_for("a second tab with its page's title", lambda: len(tabs()) == 2 and loaded_title(tabs()[1]))
+    pump(0.5)
+    check(any(t == "object:children-changed:add" for t, _, _ in events), "the new tab was announced")
+
+    all_items = items()
+    check(len(all_items) == 5, f"two tabs and three buttons, got {len(all_items)}")
+    t1, t2 = tabs()
+    check(t1.name == first_name, "the first tab keeps its name")
+    check(states(t2).contains(pyatspi.STATE_SELECTED), "the new page's tab is selected")
+    check(not states(t1).contains(pyatspi.STATE_SELECTED), "the first tab is not selected")
+    for t in (t1, t2):
+        check(states(t).contains(pyatspi.STATE_SHOWING), f"tab '{t.name}' is showing")
+        check(action_index(t, "click") >= 0 and action_index(t, "close") >= 0, f"tab '{t.name}' activates and closes")
+    buttons = [n for n in all_items if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    check([b.name for b in buttons] == STRIP_BUTTONS, f"strip buttons {[b.name for b in buttons]}")
+    if len(buttons) == 3:
+        enabled = [states(b).contains(pyatspi.STATE_ENABLED) for b in buttons]
+        check(enabled == [False, False, True], f"arrows disabled with nothing to scroll, close enabled: {enabled}")
+    second_address = wait_for("the address of the second page", lambda: address_text() != first_address and address_text())
+
+    # Activate the first tab through its action: the page changes.
+    del events[:]
+    check(do(t1, "click"), "the first tab's click action is accepted")
+    wait_for("the first tab selected", lambda: states(tabs()[0]).contains(pyatspi.STATE_SELECTED))
+    wait_for("the first page's address back in the address box", lambda: address_text() == first_address)
+    pump(0.5)
+    check(not states(tabs()[1]).contains(pyatspi.STATE_SELECTED), "the second tab is no longer selected")
+    check(any(t == "object:selection-changed" for t, _, _ in events), "the activation was announced")
+    check(
+        any(t == "object:state-changed:selected" and d == 1 and n == first_name for t, n, d in events),
+        "the first tab's selection was announced",
+    )
+
+    # Close the first tab through its close action: only the second page is left.
+    del events[:]
+    check(do(tabs()[0], "close"), "the first tab's close action is accepted")
+    wait_for("one tab left", lambda: len(tabs()) == 1)
+    remaining = tabs()[0]
+    check(remaining.name != first_name, "the closed page's tab is gone")
+    wait_for("the remaining tab selected", lambda: states(tabs()[0]).contains(pyatspi.STATE_SELECTED))
+    wait_for("the second page's address in the address box", lambda: address_text() == second_address)
+    pump(0.5)
+    check(any(t == "object:children-changed:remove" for t, _, _ in events), "the closed tab was announced")
+
+
+main()
+if failures:
+    print(f"{len(failures)} fault(s)", flush=True)
+    sys.exit(1)
+print("screen reader client: all checks passed", flush=True)
