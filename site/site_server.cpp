@@ -90,6 +90,22 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     if (p == kLessonPath) return Reply(msg, LessonPage());
     if (p == kArticlePath) return Reply(msg, ArticlePage());
     if (p == "/target") return Reply(msg, Page("目标页", "<h1>目标页</h1>"));
+    if (p == "/graphics")
+        return Reply(
+            msg, Page("图形",
+                      "<div style='perspective:400px;position:absolute;left:40px;top:40px'>"
+                      "<div id='turned' style='width:160px;height:120px;background:#00c000;"
+                      "transform:rotateY(35deg)'></div></div>"
+                      "<div id='moving' style='position:absolute;left:40px;top:220px;width:80px;height:80px;"
+                      "background:#c00000;animation:slide 2s linear infinite alternate'></div>"
+                      "<style>@keyframes slide{from{transform:translateX(0)}to{transform:translateX(200px)}}</style>"
+                      "<canvas id='flat' width='120' height='80' style='position:absolute;left:300px;top:40px'>"
+                      "</canvas><canvas id='gl' width='60' height='60' style='position:absolute;left:300px;"
+                      "top:160px'></canvas>"
+                      "<script>var c=document.getElementById('flat').getContext('2d');c.fillStyle='#0000e0';"
+                      "c.fillRect(0,0,120,80);var g=document.getElementById('gl').getContext('webgl');"
+                      "if(g){g.clearColor(1,1,0,1);g.clear(g.COLOR_BUFFER_BIT);}"
+                      "document.title='图形 webgl:'+(g?'yes':'no');</script>"));
     if (p == "/popup")
         return Reply(msg, Page("脚本弹窗",
                                "<button id='open' style='font-size:40px' "
@@ -257,11 +273,17 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
 
 std::string SectionTitle(const std::string& pathAndQuery) { return "栏目 " + pathAndQuery; }
 
-SiteServer::SiteServer(unsigned port) {
+SiteServer::SiteServer(unsigned port, const std::string& loopbackAddress) {
+    GInetAddress* lo = g_inet_address_new_from_string(loopbackAddress.c_str());
+    if (!lo || g_inet_address_get_family(lo) != G_SOCKET_FAMILY_IPV4 || !g_inet_address_get_is_loopback(lo) ||
+        port > 65535) {
+        if (lo) g_object_unref(lo);
+        return;
+    }
+    address_ = loopbackAddress;
     server_ = soup_server_new("server-header", "qinghefang-site", nullptr);
     soup_server_add_handler(server_, nullptr, Handler::Handle, this, nullptr);
     GError* err = nullptr;
-    GInetAddress* lo = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
     GSocketAddress* addr = g_inet_socket_address_new(lo, static_cast<guint16>(port));
     g_object_unref(lo);
     if (!soup_server_listen(server_, addr, static_cast<SoupServerListenOptions>(0), &err)) {
@@ -284,12 +306,12 @@ SiteServer::~SiteServer() {
     }
 }
 
-std::string SiteServer::Root() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string SiteServer::Root() const { return "http://" + address_ + ":" + std::to_string(port_); }
 
 bool SiteServer::ServeHttps(GTlsCertificate* certificate) {
     if (!server_ || !certificate || securePort_) return false;
     g_object_set(server_, "tls-certificate", certificate, nullptr);
-    GInetAddress* lo = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GInetAddress* lo = g_inet_address_new_from_string(address_.c_str());
     GSocketAddress* addr = g_inet_socket_address_new(lo, 0);
     g_object_unref(lo);
     GError* err = nullptr;
@@ -309,7 +331,7 @@ bool SiteServer::ServeHttps(GTlsCertificate* certificate) {
 }
 
 std::string SiteServer::SecureRoot() const {
-    return securePort_ ? "https://127.0.0.1:" + std::to_string(securePort_) : std::string();
+    return securePort_ ? "https://" + address_ + ":" + std::to_string(securePort_) : std::string();
 }
 
 }  // namespace site

@@ -24,21 +24,23 @@ namespace site {
 
 class SiteServer {
   public:
-    // Port 0 picks a free one. Runs on GLib's default main context.
-    explicit SiteServer(unsigned port = 0);
+    // Port 0 picks a free one. Runs on GLib's default main context. The
+    // address is a loopback address (127.0.0.0/8, so that one machine can
+    // play several sites); any other address is refused (not Ok()).
+    explicit SiteServer(unsigned port = 0, const std::string& loopbackAddress = "127.0.0.1");
     ~SiteServer();
     SiteServer(const SiteServer&) = delete;
     SiteServer& operator=(const SiteServer&) = delete;
 
     bool Ok() const { return server_ != nullptr; }
     unsigned Port() const { return port_; }
-    // "http://127.0.0.1:<port>"
+    // "http://<address>:<port>"
     std::string Root() const;
 
     // Also answers HTTPS, on a second free port, with this certificate and
     // its private key. False when the server cannot listen there.
     bool ServeHttps(GTlsCertificate* certificate);
-    // "https://127.0.0.1:<port>", empty while HTTPS is off.
+    // "https://<address>:<port>", empty while HTTPS is off.
     std::string SecureRoot() const;
 
     // Every request answered so far, as scheme://host:port/path?query.
@@ -48,6 +50,7 @@ class SiteServer {
     friend struct Handler;
     SoupServer* server_ = nullptr;
     unsigned port_ = 0;
+    std::string address_;
     unsigned securePort_ = 0;
     std::vector<std::string> requests_;
 };

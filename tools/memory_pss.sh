@@ -3,36 +3,51 @@
 # 127.0.0.1) on a private Xvfb screen, opens pages through the address bar as
 # a user does, and prints the proportional set size (PSS) of the whole process
 # tree (the program, its web and network processes, the sandbox helpers)
-# with 1 page and with N pages.
+# with 1 page and with N pages, in two runs of the program:
+#   one site   N pages of the sample site on 127.0.0.1;
+#   N sites    the first page there, the others each on a site of its own:
+#              the sample site served again on 127.0.0.2, 127.0.0.3, ...
+#              (qinghefang-site), each address a site to the browser.
 #
 #   tools/memory_pss.sh [build dir] [pages] [screen]
 #   e.g. tools/memory_pss.sh build 10 1920x1080
 # Each figure is the median of three readings a second apart, once the pages
-# have loaded and settled.
+# have loaded and settled. The environment reaches the program
+# (QHF_HARDWARE_ACCELERATION=always measures it with compositing).
 set -euo pipefail
 build=${1:-build}
 pages=${2:-10}
 screen=${3:-1920x1080}
 demo=$build/src/qinghefang-demo
-[[ -x $demo ]] || { echo "no $demo" >&2; exit 1; }
+sitebin=$build/site/qinghefang-site
+for b in "$demo" "$sitebin"; do [[ -x $b ]] || { echo "no $b" >&2; exit 1; }; done
 
 tmp=$(mktemp -d /tmp/qhf-mem-XXXXXX)
 source "$(dirname "$0")/xvfb_display.sh"
 qhf_start_xvfb "$screen"
+sites=()
 cleanup() {
   [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
+  for p in "${sites[@]}"; do kill "$p" 2>/dev/null || true; done
   sleep 0.5
   kill "$xpid" 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+export DISPLAY=$disp
 
-export DISPLAY=$disp XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp HOME=$tmp
-"$demo" >"$tmp/out" 2>"$tmp/err" &
-app=$!
-for _ in $(seq 100); do grep -q '^sample site:' "$tmp/out" 2>/dev/null && break; sleep 0.1; done
-root=$(sed -n 's/^sample site: //p' "$tmp/out")
-[[ -n $root ]] || { echo "the demo did not start" >&2; cat "$tmp/err" >&2; exit 1; }
+# The other sites: the sample site again on 127.0.0.2 ... 127.0.0.<pages>.
+roots=()
+for i in $(seq 2 "$pages"); do
+  "$sitebin" 0 "127.0.0.$i" >"$tmp/site$i" 2>&1 &
+  sites+=($!)
+done
+for i in $(seq 2 "$pages"); do
+  for _ in $(seq 50); do grep -q '^http' "$tmp/site$i" && break; sleep 0.1; done
+  r=$(grep '^http' "$tmp/site$i" || true)
+  [[ -n $r ]] || { echo "no site on 127.0.0.$i" >&2; cat "$tmp/site$i" >&2; exit 1; }
+  roots+=("$r")
+done
 
 tree() {  # the program and every descendant
   local all=($1) next=($1)
@@ -64,20 +79,47 @@ reading() {
   c=$(pss_kb); m3=$(main_kb)
   echo "$(median3 $a $b $c) $(median3 $m1 $m2 $m3) $(tree "$app" | wc -w)"
 }
+mb() { bc -l <<<"$1/1024"; }
 
-sleep 5  # the first page loads and settles
-read -r one oneMain oneProcs <<<"$(reading)"
-for i in $(seq 2 "$pages"); do
-  xdotool key --clearmodifiers ctrl+l
-  xdotool type --delay 2 "$root/"
-  xdotool key Return
-  sleep 1.5
-done
-sleep 6
-read -r many manyMain manyProcs <<<"$(reading)"
-echo "screen $screen, site $root"
-printf 'pages  tree PSS MB  main PSS MB  processes\n'
-printf '%5d  %11.1f  %11.1f  %9d\n' 1 "$(bc -l <<<"$one/1024")" "$(bc -l <<<"$oneMain/1024")" "$oneProcs"
-printf '%5d  %11.1f  %11.1f  %9d\n' "$pages" "$(bc -l <<<"$many/1024")" "$(bc -l <<<"$manyMain/1024")" "$manyProcs"
-printf 'per extra page: tree %.1f MB, main %.1f MB\n' "$(bc -l <<<"($many-$one)/1024/($pages-1)")" \
-  "$(bc -l <<<"($manyMain-$oneMain)/1024/($pages-1)")"
+# One run of the program: its first page, then the other pages at the
+# addresses given, typed into the address bar (HOME stands for the demo's
+# own site, whose port it picks when it starts); prints one line of the table.
+run() {
+  local label=$1
+  shift
+  local run=$tmp/run-$label
+  mkdir -p "$run"
+  XDG_DATA_HOME=$run/data XDG_CACHE_HOME=$run/cache XDG_RUNTIME_DIR=$run HOME=$run "$demo" >"$run/out" 2>"$run/err" &
+  app=$!
+  for _ in $(seq 100); do grep -q '^sample site:' "$run/out" 2>/dev/null && break; sleep 0.1; done
+  grep -q '^sample site:' "$run/out" || { echo "the demo did not start" >&2; cat "$run/err" >&2; exit 1; }
+  local home
+  home=$(sed -n 's/^sample site: //p' "$run/out")
+  sleep 5  # the first page loads and settles
+  local one oneMain oneProcs many manyMain manyProcs
+  read -r one oneMain oneProcs <<<"$(reading)"
+  for address in "$@"; do
+    xdotool key --clearmodifiers ctrl+l
+    xdotool type --delay 2 "${address/HOME/$home}"
+    xdotool key Return
+    sleep 1.5
+  done
+  sleep 6
+  read -r many manyMain manyProcs <<<"$(reading)"
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+  printf '%-9s  %8.1f  %8.1f  %5d  %9.1f  %9.1f  %5d  %14.1f  %14.1f\n' "$label" "$(mb "$one")" "$(mb "$oneMain")" \
+    "$oneProcs" "$(mb "$many")" "$(mb "$manyMain")" "$manyProcs" "$(bc -l <<<"($many-$one)/1024/$#")" \
+    "$(bc -l <<<"($manyMain-$oneMain)/1024/$#")"
+}
+
+echo "screen $screen, $pages pages, hardware acceleration ${QHF_HARDWARE_ACCELERATION:-never}"
+printf '%-9s  %8s  %8s  %5s  %9s  %9s  %5s  %14s  %14s\n' case "1: MB" main procs "$pages: MB" main procs \
+  "per page: MB" main
+same=()
+for i in $(seq 2 "$pages"); do same+=("HOME/"); done
+run "one site" "${same[@]}"
+others=()
+for r in "${roots[@]}"; do others+=("$r/"); done
+run "$pages sites" "${others[@]}"

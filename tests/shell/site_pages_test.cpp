@@ -207,3 +207,18 @@ TEST_F(ShellTest, TheTestPagesHaveTheirOwnCornerReachedFromTheHomePagesFooter) {
     EXPECT_EQ(Eval(*p->WebBrowser1, "var b=document.getElementById('blank');b.target+' '+b.href"),
               "_blank " + Url("/target"));
 }
+
+// The site can be served on other loopback addresses, each a site of its own
+// to the browser; an address off the loopback network is refused.
+TEST_F(ShellTest, TheSiteAnswersOnAnyLoopbackAddressAndNowhereElse) {
+    site::SiteServer other(0, "127.0.0.7");
+    ASSERT_TRUE(other.Ok());
+    EXPECT_EQ(other.Root(), "http://127.0.0.7:" + std::to_string(other.Port()));
+    frame->NewPage(other.Root() + site::kArticlePath);
+    frmWebBrowser* page = Active();
+    ASSERT_TRUE(WaitLoaded(page));
+    EXPECT_EQ(Eval(*page->WebBrowser1, "location.host"), "127.0.0.7:" + std::to_string(other.Port()));
+    EXPECT_NE(Eval(*page->WebBrowser1, "document.body.textContent").find(site::kArticleWord), std::string::npos);
+    for (const char* refused : {"0.0.0.0", "192.168.1.10", "::1", "localhost", "127.0.0.1.5", ""})
+        EXPECT_FALSE(site::SiteServer(0, refused).Ok()) << refused;
+}
