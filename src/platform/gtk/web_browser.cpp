@@ -45,6 +45,9 @@ void ConfigureView(WebKitWebView* view) {
     WebKitSettings* s = webkit_web_view_get_settings(view);
     webkit_settings_set_enable_developer_extras(s, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
+    webkit_settings_set_hardware_acceleration_policy(s, WebEngineHardwareAcceleration()
+                                                            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 // What the user chose in the last print dialog, offered again in the next one.

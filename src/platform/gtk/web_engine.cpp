@@ -116,6 +116,14 @@ std::string WebEngineDataDir() { return Folders().data; }
 std::string WebEngineCacheDir() { return Folders().cache; }
 std::string WebEngineStorageNotice() { return Folders().notice; }
 
+bool WebEngineHardwareAcceleration() {
+    static const bool on = [] {
+        const char* v = g_getenv("QHF_HARDWARE_ACCELERATION");
+        return v && g_ascii_strcasecmp(v, "always") == 0;
+    }();
+    return on;
+}
+
 void WebEngineRemoveTemporaryStorage() {
     const std::string& t = Folders().temporary;
     if (t.empty()) return;

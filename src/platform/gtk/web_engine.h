@@ -34,6 +34,11 @@ void WebEngineRemoveTemporaryStorage();
 // (see WebBrowser::StartEarly): its web process and the network process
 // start, and the host's name is resolved, while the frame is built.
 void WebEngineStartEarly(const std::string& firstAddress);
+// Whether pages are composited by the graphics hardware. The program draws
+// its pages without it unless QHF_HARDWARE_ACCELERATION=always is in the
+// environment: the community's pages are documents, and compositing costs a
+// page about twenty times the memory (docs/architecture.md).
+bool WebEngineHardwareAcceleration();
 // With QHF_REPORT_START in the environment, prints to stderr how long after
 // the program's process started `first` finished loading its first page:
 // "first page loaded after 0.512 s".
