@@ -101,6 +101,10 @@ void frmMain::mSection_Click(const SectionMenuEntry& entry) {
     if (RoomForPage()) NewPage(root_ + entry.path);
 }
 
+size_t frmMain::DefaultPageLimit() {
+    return gtkui::WebEngineHardwareAcceleration() ? kMaxCompositedPages : kMaxPages;
+}
+
 bool frmMain::RoomForPage() {
     const size_t open = PageHandles().size();
     if (open < pageLimit) return true;

@@ -38,13 +38,17 @@ class frmMain {
     frmWebBrowser& NewPage(const std::string& strUrl);
 
     // The most page windows open at once, whatever opens them (a menu, a
-    // button, a key, the address bar, a page). Pages of one site share a web
-    // process and cost about 76 MB each, but a page on a site of its own
-    // still costs a process, about 100 MB: twenty such pages take about
-    // 2.2 GB, what a 4 GB school laptop can give (docs/architecture.md has
-    // the figures).
-    static constexpr size_t kMaxPages = 20;
-    size_t pageLimit = kMaxPages;  // tests lower it
+    // button, a key, the address bar, a page), chosen so that the browser
+    // stays within about 2 GB, half of a 4 GB school laptop, even when every
+    // page is on a site of its own and so has a web process of its own
+    // (docs/architecture.md has the figures). Drawn without the graphics
+    // hardware's compositing, such a page costs about 32 MB (a page of a site
+    // already open about 4 MB): 50 pages. With the compositing it costs about
+    // 106 MB: 20 pages, as before.
+    static constexpr size_t kMaxPages = 50;
+    static constexpr size_t kMaxCompositedPages = 20;
+    static size_t DefaultPageLimit();
+    size_t pageLimit = DefaultPageLimit();  // tests lower it
     // Whether one more page window may open; when not, the status bar says
     // so and nothing opens.
     bool RoomForPage();
