@@ -101,9 +101,7 @@ void frmMain::mSection_Click(const SectionMenuEntry& entry) {
     if (RoomForPage()) NewPage(root_ + entry.path);
 }
 
-size_t frmMain::DefaultPageLimit() {
-    return gtkui::WebEngineHardwareAcceleration() ? kMaxCompositedPages : kMaxPages;
-}
+size_t frmMain::DefaultPageLimit() { return gtkui::WebEngineHardwareAcceleration() ? kMaxCompositedPages : kMaxPages; }
 
 bool frmMain::RoomForPage() {
     const size_t open = PageHandles().size();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/gtk/web_engine.h"
-
 #include "shell_fixture.h"
 
 using namespace e2e;
@@ -120,8 +119,8 @@ double TreePssMb() {
 // open, the next is refused, and they stay well within the memory the limit
 // was chosen for (about 2 GB even with every page on a site of its own).
 TEST_F(ShellTest, TheDefaultLimitOfPagesIsReachedWithinTheMemoryItWasChosenFor) {
-    ASSERT_EQ(frame->pageLimit, gtkui::WebEngineHardwareAcceleration() ? frmMain::kMaxCompositedPages
-                                                                       : frmMain::kMaxPages);
+    ASSERT_EQ(frame->pageLimit,
+              gtkui::WebEngineHardwareAcceleration() ? frmMain::kMaxCompositedPages : frmMain::kMaxPages);
     ASSERT_TRUE(WaitLoaded(Active()));
     while (PageCount() < frame->pageLimit) {
         ASSERT_TRUE(frame->RoomForPage());
