@@ -22,6 +22,7 @@ void CMemoryDC::pCreateMemDC(int32_t cx, int32_t cy) {
     Guarded("pCreateMemDC", [&] {
         pDestroyMemDC();
         HDC hdcDisplay = gdi32::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+        gdi32::SetDeviceScale(hdcDisplay, m_lScale);
         m_hDC = gdi32::CreateCompatibleDC(hdcDisplay);
         m_hBmp = gdi32::CreateCompatibleBitmap(hdcDisplay, cx, cy);
         m_hBmpOld = gdi32::SelectObject(m_hDC, m_hBmp);
@@ -76,6 +77,15 @@ void CMemoryDC::Width(int32_t lW) {
 
 void CMemoryDC::Height(int32_t lH) {
     if (lH > m_lHeight) pCreateMemDC(m_lWidth, lH);
+}
+
+void CMemoryDC::Scale(int32_t lScale) {
+    Guarded("Scale", [&] {
+        if (lScale < 1 || lScale > 8) RaiseOverflow();
+        if (lScale == m_lScale) return;
+        m_lScale = lScale;
+        if (IsCreated()) pCreateMemDC(m_lWidth, m_lHeight);
+    });
 }
 
 void CMemoryDC::FillRect(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom, int32_t lColor, HDC lhDc) {

@@ -80,6 +80,11 @@ class CMemoryDC {
     int32_t TranslateColor(int32_t clr, HPALETTE hPal = 0) const;
     void Width(int32_t lW);
     int32_t Width() const { return m_lWidth; }
+    // Device pixels per logical pixel of the surface (1 to 8): coordinates
+    // stay logical, the pixels are those of a screen of that scale. A new
+    // scale makes the surface anew at the same size, without its pixels.
+    void Scale(int32_t lScale);
+    int32_t Scale() const { return m_lScale; }
 
   private:
     void pCreateMemDC(int32_t cx, int32_t cy);
@@ -89,6 +94,7 @@ class CMemoryDC {
                    int32_t xSrc, int32_t ySrc, int32_t lMaskColor, HPALETTE hPal);
 
     HDC m_hDC = 0;
+    int32_t m_lScale = 1;
     int32_t m_lWidth = 0;
     int32_t m_lHeight = 0;
     HBITMAP m_hBmp = 0;

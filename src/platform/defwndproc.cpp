@@ -45,9 +45,10 @@ void FillClientBackground(HWND h, const Window& w) {
     Surface& s = *surface;
     s.Touch();
     const RECT cr = w.client;
-    const int x0 = std::clamp<int>(cr.left, 0, s.width), x1 = std::clamp<int>(cr.right, 0, s.width);
-    const int y0 = std::clamp<int>(cr.top, 0, s.height), y1 = std::clamp<int>(cr.bottom, 0, s.height);
-    for (int y = y0; y < y1; ++y) std::fill(s.Row(y) + x0, s.Row(y) + x1, px);
+    const int lw = s.LogicalWidth(), lh = s.LogicalHeight(), k = s.scale;
+    const int x0 = std::clamp<int>(cr.left, 0, lw), x1 = std::clamp<int>(cr.right, 0, lw);
+    const int y0 = std::clamp<int>(cr.top, 0, lh), y1 = std::clamp<int>(cr.bottom, 0, lh);
+    for (int y = y0 * k; y < y1 * k; ++y) std::fill(s.Row(y) + x0 * k, s.Row(y) + x1 * k, px);
     if (x1 > x0 && y1 > y0) NotifySurfaceChanged(h, RECT{x0, y0, x1, y1});
 }
 

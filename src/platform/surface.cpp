@@ -73,4 +73,15 @@ void Surface::Resize(int w, int h) {
     height = h;
 }
 
+void Surface::Reshape(int logicalW, int logicalH, int newScale) {
+    newScale = std::max(newScale, 1);
+    if (newScale != scale) {
+        DropPixels();
+        Touch();
+        scale = newScale;
+        width = height = 0;
+    }
+    Resize(std::max(logicalW, 0) * scale, std::max(logicalH, 0) * scale);
+}
+
 }  // namespace user32

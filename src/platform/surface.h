@@ -34,9 +34,14 @@ struct SurfaceAllocator {
 // rows top-down, stride = width. A surface has a size from the start but no
 // pixels until something draws on it: most windows are covered by widgets
 // that draw themselves and would never show theirs.
+//
+// The pixels are device pixels: a window of w × h logical pixels on a screen
+// of integer scale s holds (w·s) × (h·s) of them. Everything above the
+// drawing layer counts in logical pixels.
 struct Surface {
-    int width = 0;
-    int height = 0;
+    int width = 0;                                             // device pixels
+    int height = 0;                                            // device pixels
+    int scale = 1;                                             // device pixels per logical pixel, each way
     std::vector<uint32_t, SurfaceAllocator<uint32_t>> pixels;  // empty, or width × height
     // Counts the times anything may have drawn on the surface (or resized,
     // made or dropped its pixels): a drawing that finds the count where it
@@ -51,6 +56,11 @@ struct Surface {
     void DropPixels();
     // Keeps the overlapping top-left part of the old image, if it has one.
     void Resize(int w, int h);
+    // A window of logicalW × logicalH at the scale: the same scale keeps the
+    // overlapping part as Resize does, another one drops the pixels.
+    void Reshape(int logicalW, int logicalH, int newScale);
+    int LogicalWidth() const { return width / scale; }
+    int LogicalHeight() const { return height / scale; }
     uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
     const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 };

@@ -107,8 +107,17 @@ std::shared_ptr<Surface> GetWindowSurfaceForDrawing(HWND hWnd);
 void SetWindowDrawnByToolkit(HWND hWnd, bool drawn);
 // Whether the window is covered entirely by windows a toolkit widget draws.
 bool IsWindowCoveredByToolkit(HWND hWnd);
-// Tells the backend that pixels of the window's surface changed.
+// Tells the backend that pixels of the window's surface changed (the
+// rectangle in logical window coordinates).
 void NotifySurfaceChanged(HWND hWnd, const RECT& windowRect);
+
+// ---- Device scale ----------------------------------------------------------------
+// Windows count in logical pixels; their surfaces hold scale × scale device
+// pixels for each (a screen at GDK_SCALE=2 has 2). A new window takes its
+// parent's scale. Setting it gives the window and all its descendants the
+// scale, new surfaces, and a full repaint; 1 to 8.
+BOOL SetWindowScale(HWND hWnd, int scale);
+int GetWindowScale(HWND hWnd);
 
 // ---- Input ---------------------------------------------------------------------
 // The one entry point for the pointer: a client mouse message kind

@@ -66,7 +66,7 @@ POINT WindowOriginOnScreen(const Window& w) {
     return p;
 }
 
-void ResizeSurface(Window& w) { w.surface->Resize(w.rect.Width(), w.rect.Height()); }
+void ResizeSurface(Window& w) { w.surface->Reshape(w.rect.Width(), w.rect.Height(), w.scale); }
 
 std::vector<HWND>& SiblingList(HWND parent) {
     static std::vector<HWND> orphans;  // only reached for a parent that is gone
@@ -115,6 +115,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     w->style = style;
     w->exStyle = exStyle;
     w->parent = parent;
+    if (auto pw = Find(parent)) w->scale = pw->scale;
     w->rect = RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
     w->client = RECT{0, 0, w->rect.Width(), w->rect.Height()};
     w->proc = cls->proc;

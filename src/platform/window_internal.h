@@ -47,6 +47,8 @@ struct Window {
     bool drawnByToolkit = false;
     // Entirely covered by such windows when last looked at: no surface pixels.
     bool covered = false;
+    // Device pixels per logical pixel of the screen the window is on.
+    int scale = 1;
     std::shared_ptr<Surface> surface = std::make_shared<Surface>();
 };
 

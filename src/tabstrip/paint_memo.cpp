@@ -52,6 +52,7 @@ void TabRowKey(const StripState& s, const CMemoryDC& row, std::string& key) {
     Put(key, row.hDc());
     Put(key, row.Width());
     Put(key, row.Height());
+    Put(key, row.Scale());
     // Geometry and state of the pass.
     for (int32_t v : {s.style, s.windowWidth, s.bandHeight, s.scrollX, s.activeIndex}) Put(key, v);
     // Only tabs inside the window are drawn: a window lower than the band

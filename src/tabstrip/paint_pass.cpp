@@ -80,6 +80,11 @@ void xsMDITabs::DrawTabs(HWND hWnd) {
     if (!look) return;
     WindowDC wdc{hWnd, gdi32::GetWindowDC(hWnd)};
     if (!wdc.hdc) return;
+    // The band is put together at the window's device scale, so that it is
+    // copied onto the window pixel for pixel.
+    const int scale = gdi32::GetDeviceScale(wdc.hdc);
+    m_oStripDC->Scale(scale);
+    m_oTabDC->Scale(scale);
     RefreshTabList();
     StripState s = StateOf(hWnd);
     s.activeColor = look->ActiveColor(s);

@@ -16,20 +16,25 @@ using namespace detail;
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     raster::Canvas c;
     if (!GetCanvas(hdc, &c)) return CLR_INVALID;
-    const int64_t dx = int64_t{x} + c.ox, dy = int64_t{y} + c.oy;
+    // The logical pixel is there when its top-left device pixel is.
+    const int64_t dx = (int64_t{x} + c.ox) * c.scale, dy = (int64_t{y} + c.oy) * c.scale;
     if (dx < c.clip.left || dx >= c.clip.right || dy < c.clip.top || dy >= c.clip.bottom ||
         !c.Visible(static_cast<int>(dx), static_cast<int>(dy)))
         return CLR_INVALID;
     uint32_t& p = c.At(static_cast<int>(dx), static_cast<int>(dy));
-    p = c.Fit(raster::PixelFromColorref(color));
+    if (c.scale == 1)
+        p = c.Fit(raster::PixelFromColorref(color));
+    else
+        raster::FillBox(c, x, y, int64_t{x} + 1, int64_t{y} + 1, raster::PixelFromColorref(color));
     Changed(hdc, c, x, y, int64_t{x} + 1, int64_t{y} + 1);
     return raster::ColorrefFromPixel(p);
 }
 
+// Reads the top-left device pixel of the logical pixel.
 COLORREF GetPixel(HDC hdc, int x, int y) {
     raster::Canvas c;
     if (!GetCanvas(hdc, &c)) return CLR_INVALID;
-    const int64_t dx = int64_t{x} + c.ox, dy = int64_t{y} + c.oy;
+    const int64_t dx = (int64_t{x} + c.ox) * c.scale, dy = (int64_t{y} + c.oy) * c.scale;
     if (dx < c.clip.left || dx >= c.clip.right || dy < c.clip.top || dy >= c.clip.bottom ||
         !c.Visible(static_cast<int>(dx), static_cast<int>(dy)))
         return CLR_INVALID;
@@ -111,6 +116,61 @@ BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWO
     return TRUE;
 }
 
+namespace {
+
+struct ScaledDib {
+    const uint32_t* px;
+    int64_t width, rows;
+    bool bottomUp;
+    uint8_t code;
+    uint32_t brush;
+};
+
+// StretchDIBits on a canvas above scale 1: each logical destination pixel
+// takes the source pixel it takes at scale 1, as a block of device pixels,
+// so pictures and gradients keep their geometry. Returns the logical rows drawn.
+int StretchScaled(raster::Canvas& dc, const ScaledDib& dib, int xDest, int yDest, int destWidth, int destHeight,
+                  int xSrc, int ySrc, int srcWidth, int srcHeight) {
+    const int k = dc.scale;
+    const int64_t left = (int64_t{xDest} + dc.ox) * k, top = (int64_t{yDest} + dc.oy) * k;
+    const int64_t l = std::max<int64_t>(left, dc.clip.left), t = std::max<int64_t>(top, dc.clip.top);
+    const int64_t r = std::min<int64_t>(left + int64_t{destWidth} * k, dc.clip.right);
+    const int64_t b = std::min<int64_t>(top + int64_t{destHeight} * k, dc.clip.bottom);
+    if (l >= r || t >= b) return 0;
+    std::vector<int64_t> cols(static_cast<size_t>(r - l));
+    for (int64_t x = l; x < r; ++x) cols[x - l] = xSrc + ((x - left) / k) * srcWidth / destWidth;
+    int copied = 0;
+    int64_t lastJ = -1;
+    for (int64_t y = t; y < b; ++y) {
+        const int64_t j = (y - top) / k;
+        const int64_t sy = ySrc + j * srcHeight / destHeight;
+        if (sy < 0 || sy >= dib.rows) continue;
+        if (j != lastJ) ++copied;
+        lastJ = j;
+        const uint32_t* in = dib.px + (dib.bottomUp ? dib.rows - 1 - sy : sy) * dib.width;
+        uint32_t* out = &dc.At(0, static_cast<int>(y));
+        if (srcWidth == 1 && dib.code == 0xCC) {
+            // One column stretched across (vertical gradients): row fills.
+            if (xSrc < 0 || xSrc >= dib.width) continue;
+            const uint32_t s = dc.Fit(in[xSrc] & 0x00FFFFFF);
+            raster::ForVisibleRuns(dc, static_cast<int>(y), static_cast<int>(l), static_cast<int>(r),
+                                   [&](int from, int to) { raster::FillRun(out + from, to - from, s); });
+            continue;
+        }
+        for (int64_t x = l; x < r; ++x) {
+            const int64_t sx = cols[x - l];
+            if (sx < 0 || sx >= dib.width) continue;
+            if (dc.region && !dc.region->Contains(static_cast<int>(x), static_cast<int>(y))) continue;
+            uint32_t s = in[sx] & 0x00FFFFFF;
+            if (dc.mono) s = raster::MonoPixel(s);
+            out[x] = dib.code == 0xCC ? s : raster::Rop3(dib.code, dc.Fit(dib.brush), s, out[x]);
+        }
+    }
+    return copied;
+}
+
+}  // namespace
+
 int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop) {
     if (!bits || !bmi || usage != DIB_RGB_COLORS) return 0;
@@ -130,6 +190,10 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     BrushPixel(d->brush, &brush);
     Changed(hdc, dc, xDest, yDest, int64_t{xDest} + destWidth, int64_t{yDest} + destHeight);
     const uint8_t code = static_cast<uint8_t>(rop >> 16);
+    if (dc.scale != 1) {
+        const ScaledDib dib{px, w, rows, bottomUp, code, brush};
+        return StretchScaled(dc, dib, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight);
+    }
     // Only the destination rows and columns inside the clip are walked (a
     // row outside it is neither drawn nor counted), so any destination size
     // costs what its visible part costs.
@@ -295,12 +359,15 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
     if (!dc) return RGN_ERROR;
     if (hrgn == 0) {
         dc->clip.reset();
+        dc->scaledClipScale = 0;
         return SIMPLEREGION;
     }
     RegionObj* r = Get<RegionObj>(hrgn);
     if (!r) return RGN_ERROR;
-    // Region coordinates are the context's; the clip is kept in device pixels.
+    // Region coordinates are the context's; the clip is kept in the window's
+    // (and in device pixels once a drawing at a scale above 1 needs it).
     dc->clip = raster::Offset(r->mask, dc->origin.x, dc->origin.y);
+    dc->scaledClipScale = 0;
     return RegionKind(dc->clip.value());
 }
 

@@ -182,11 +182,21 @@ HDC GetDC(HWND hWnd);
 // Tells the backend the context's pixels changed, then frees the context.
 int ReleaseDC(HWND hWnd, HDC hdc);
 int GetDeviceCaps(HDC hdc, int index);
+// Device pixels per logical pixel, each way: a window context has its
+// window's scale, a memory context its bitmap's (the scale it was made
+// compatible with while it holds none), a display context 1 unless set.
+// Coordinates everywhere stay logical; at scale s each logical pixel of a
+// fill, line or copy is s × s device pixels, and text and icons are drawn
+// at device resolution.
+int GetDeviceScale(HDC hdc);
+// Display contexts only (1 to 8): what compatible contexts and bitmaps get.
+BOOL SetDeviceScale(HDC hdc, int scale);
 
 // ---- Objects ----------------------------------------------------------------------------
 // A 32-bit bitmap compatible with the context, or a monochrome one when the
-// context is a memory context holding a monochrome bitmap. A zero width or
-// height gives a new 1 × 1 monochrome bitmap.
+// context is a memory context holding a monochrome bitmap, cx × cy logical
+// pixels at the context's scale. A zero width or height gives a new 1 × 1
+// monochrome bitmap.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 // bpp 1 or 32. Monochrome bits: rows padded to 16 bits, most significant bit
 // first, 1 = white. 32-bit bits: top-down rows of 0x00RRGGBB.
@@ -273,13 +283,21 @@ int GetTextFaceA(HDC hdc, int count, char* name);
 // ---- Icons -------------------------------------------------------------------------------------
 // A 32-bit icon from top-down 0xAARRGGBB pixels (straight alpha).
 HICON CreateIconFromPixels(int cx, int cy, const uint32_t* argb);
+// Gives the icon another image of itself, at another resolution (e.g. twice
+// its size for a screen at scale 2); drawing uses the best one for the
+// device size, and one of the same size replaces the one there.
+BOOL AddIconImage(HICON hIcon, int cx, int cy, const uint32_t* argb);
+// The icon's size and its pixels at that size.
 bool GetIconPixels(HICON hIcon, int* cx, int* cy, std::vector<uint32_t>* argb);
-// IMAGE_ICON only: a new icon scaled to cx × cy (0 keeps the size).
+// IMAGE_ICON only: a new icon of size cx × cy (0 keeps the size), with all
+// the source's images to draw from.
 HGDIOBJ CopyImage(HGDIOBJ image, UINT type, int cx, int cy, UINT flags);
 BOOL DestroyIcon(HICON hIcon);
 // DST_ICON draws the icon (scaled to cx × cy when they are not 0) blended by
 // its alpha; with DSS_MONO, its silhouette in the brush's color. Anything else
-// without a callback draws nothing.
+// without a callback draws nothing. The image drawn is the icon's image of
+// the device size, else one shrunk from the nearest larger (area average),
+// else the largest grown with a smooth (bilinear) filter.
 BOOL DrawStateA(HDC hdc, HBRUSH hbr, const void* callback, LPARAM data, WPARAM wData, int x, int y, int cx, int cy,
                 UINT flags);
 

@@ -1,6 +1,7 @@
 // Icons: 32-bit pixels with straight alpha, scaled copies, and DrawState's
 // icon and silhouette drawing.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi/objects.h"
 
@@ -44,6 +45,68 @@ std::vector<uint32_t> Scale(const std::vector<uint32_t>& src, int sw, int sh, in
     return out;
 }
 
+// Bilinear interpolation in premultiplied alpha, pixel centres aligned: an
+// icon grown for a screen of a higher scale without a better image of its own.
+std::vector<uint32_t> Smooth(const std::vector<uint32_t>& src, int sw, int sh, int dw, int dh) {
+    std::vector<uint32_t> out(static_cast<size_t>(dw) * dh);
+    auto at = [&](int x, int y) {
+        return src[static_cast<size_t>(std::clamp(y, 0, sh - 1)) * sw + std::clamp(x, 0, sw - 1)];
+    };
+    for (int j = 0; j < dh; ++j) {
+        const double fy = (j + 0.5) * sh / dh - 0.5;
+        const int y0 = static_cast<int>(std::floor(fy));
+        const double wy = fy - y0;
+        for (int i = 0; i < dw; ++i) {
+            const double fx = (i + 0.5) * sw / dw - 0.5;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const double wx = fx - x0;
+            double acc[4] = {0, 0, 0, 0};  // a, r·a, g·a, b·a
+            const struct {
+                uint32_t p;
+                double w;
+            } taps[] = {{at(x0, y0), (1 - wx) * (1 - wy)},
+                        {at(x0 + 1, y0), wx * (1 - wy)},
+                        {at(x0, y0 + 1), (1 - wx) * wy},
+                        {at(x0 + 1, y0 + 1), wx * wy}};
+            for (const auto& t : taps) {
+                const double a = (t.p >> 24) * t.w;
+                acc[0] += a;
+                acc[1] += ((t.p >> 16) & 0xFF) * a;
+                acc[2] += ((t.p >> 8) & 0xFF) * a;
+                acc[3] += (t.p & 0xFF) * a;
+            }
+            uint32_t v = 0;
+            if (acc[0] > 0) {
+                auto ch = [&](double c) {
+                    return static_cast<uint32_t>(std::clamp(std::lround(c / acc[0]), 0L, 255L));
+                };
+                v = static_cast<uint32_t>(std::clamp(std::lround(acc[0]), 0L, 255L)) << 24 | ch(acc[1]) << 16 |
+                    ch(acc[2]) << 8 | ch(acc[3]);
+            }
+            out[static_cast<size_t>(j) * dw + i] = v;
+        }
+    }
+    return out;
+}
+
+// The icon's pixels at dw × dh: its image of that size; else the smallest
+// larger one shrunk (area average); else the largest, grown smoothly when the
+// device has more pixels than the logical size (scale above 1), or as at
+// scale 1 always (each pixel repeated) when it does not.
+std::vector<uint32_t> PixelsAt(const IconObj& icon, int dw, int dh, bool deviceScaled) {
+    const IconImage* best = nullptr;
+    for (const IconImage& im : icon.images)
+        if (im.width == dw && im.height == dh) return im.argb;
+    for (const IconImage& im : icon.images)
+        if (im.width >= dw && im.height >= dh && (!best || im.width * im.height < best->width * best->height))
+            best = &im;
+    if (best) return Scale(best->argb, best->width, best->height, dw, dh);
+    for (const IconImage& im : icon.images)
+        if (!best || im.width * im.height > best->width * best->height) best = &im;
+    if (!deviceScaled) return Scale(best->argb, best->width, best->height, dw, dh);
+    return Smooth(best->argb, best->width, best->height, dw, dh);
+}
+
 constexpr int kMaxIconSide = 1024;
 
 }  // namespace
@@ -53,8 +116,21 @@ HICON CreateIconFromPixels(int cx, int cy, const uint32_t* argb) {
     IconObj icon;
     icon.width = cx;
     icon.height = cy;
-    icon.argb.assign(argb, argb + static_cast<size_t>(cx) * cy);
+    icon.images.push_back(IconImage{cx, cy, std::vector<uint32_t>(argb, argb + static_cast<size_t>(cx) * cy)});
     return Add(std::move(icon));
+}
+
+BOOL AddIconImage(HICON hIcon, int cx, int cy, const uint32_t* argb) {
+    IconObj* icon = Get<IconObj>(hIcon);
+    if (!icon || !argb || cx <= 0 || cy <= 0 || cx > kMaxIconSide || cy > kMaxIconSide) return FALSE;
+    IconImage im{cx, cy, std::vector<uint32_t>(argb, argb + static_cast<size_t>(cx) * cy)};
+    for (IconImage& old : icon->images)
+        if (old.width == cx && old.height == cy) {
+            old = std::move(im);
+            return TRUE;
+        }
+    icon->images.push_back(std::move(im));
+    return TRUE;
 }
 
 bool GetIconPixels(HICON hIcon, int* cx, int* cy, std::vector<uint32_t>* argb) {
@@ -62,7 +138,7 @@ bool GetIconPixels(HICON hIcon, int* cx, int* cy, std::vector<uint32_t>* argb) {
     if (!icon) return false;
     if (cx) *cx = icon->width;
     if (cy) *cy = icon->height;
-    if (argb) *argb = icon->argb;
+    if (argb) *argb = PixelsAt(*icon, icon->width, icon->height, false);
     return true;
 }
 
@@ -73,7 +149,11 @@ HGDIOBJ CopyImage(HGDIOBJ image, UINT type, int cx, int cy, UINT) {
     IconObj copy;
     copy.width = cx ? cx : icon->width;
     copy.height = cy ? cy : icon->height;
-    copy.argb = Scale(icon->argb, icon->width, icon->height, copy.width, copy.height);
+    // The image of the new size first (as it was made at scale 1), then every
+    // image of the source that differs from it, for screens of higher scales.
+    copy.images.push_back(IconImage{copy.width, copy.height, PixelsAt(*icon, copy.width, copy.height, false)});
+    for (const IconImage& im : icon->images)
+        if (im.width != copy.width || im.height != copy.height) copy.images.push_back(im);
     return Add(std::move(copy));
 }
 
@@ -89,10 +169,13 @@ BOOL DrawStateA(HDC hdc, HBRUSH hbr, const void* callback, LPARAM data, WPARAM, 
     IconObj* icon = Get<IconObj>(static_cast<HGDIOBJ>(data));
     raster::Canvas c;
     if (!icon || !GetCanvas(hdc, &c)) return FALSE;
-    const int w = cx > 0 ? std::min(cx, kMaxIconSide) : icon->width;
-    const int h = cy > 0 ? std::min(cy, kMaxIconSide) : icon->height;
-    const std::vector<uint32_t> px = Scale(icon->argb, icon->width, icon->height, w, h);
-    Changed(hdc, c, x, y, int64_t{x} + w, int64_t{y} + h);
+    const int lw = cx > 0 ? std::min(cx, kMaxIconSide) : icon->width;
+    const int lh = cy > 0 ? std::min(cy, kMaxIconSide) : icon->height;
+    // Drawn at device resolution: w × h device pixels from (x, y)'s device place.
+    const int w = lw * c.scale, h = lh * c.scale;
+    const std::vector<uint32_t> px = PixelsAt(*icon, w, h, c.scale != 1);
+    Changed(hdc, c, x, y, int64_t{x} + lw, int64_t{y} + lh);
+    const int64_t x0 = (int64_t{x} + c.ox) * c.scale, y0 = (int64_t{y} + c.oy) * c.scale;
     uint32_t silhouette = 0;
     const bool mono = (flags & DSS_MONO) != 0;
     if (mono && hbr) BrushPixel(hbr, &silhouette);
@@ -101,7 +184,7 @@ BOOL DrawStateA(HDC hdc, HBRUSH hbr, const void* callback, LPARAM data, WPARAM, 
             const uint32_t p = px[static_cast<size_t>(j) * w + i];
             const uint32_t a = p >> 24;
             if (a == 0) continue;
-            const int64_t dx = int64_t{x} + i + c.ox, dy = int64_t{y} + j + c.oy;
+            const int64_t dx = x0 + i, dy = y0 + j;
             if (dx < c.clip.left || dx >= c.clip.right || dy < c.clip.top || dy >= c.clip.bottom) continue;
             if (!c.Visible(static_cast<int>(dx), static_cast<int>(dy))) continue;
             uint32_t& out = c.At(static_cast<int>(dx), static_cast<int>(dy));

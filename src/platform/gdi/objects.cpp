@@ -143,12 +143,13 @@ bool IsBitmapMono(HDC hdc) {
     return bm && bm->mono;
 }
 
-HBITMAP NewBitmap(int cx, int cy, bool mono) {
+HBITMAP NewBitmap(int cx, int cy, bool mono, int scale = 1) {
     BitmapObj bm;
     bm.width = cx;
     bm.height = cy;
     bm.mono = mono;
-    bm.px.assign(static_cast<size_t>(cx) * static_cast<size_t>(cy), 0);
+    bm.scale = scale;
+    bm.px.assign(static_cast<size_t>(cx) * scale * static_cast<size_t>(cy) * scale, 0);
     return Add(std::move(bm));
 }
 
@@ -166,7 +167,9 @@ HDC CreateDCA(const char* driver, const char*, const char*, const void*) {
 
 HDC CreateCompatibleDC(HDC hdc) {
     if (hdc != 0 && !Get<DcObj>(hdc)) return 0;
-    return Add(NewDc(DcKind::Memory));
+    DcObj dc = NewDc(DcKind::Memory);
+    dc.scale = hdc ? ScaleOf(hdc) : 1;
+    return Add(std::move(dc));
 }
 
 BOOL DeleteDC(HDC hdc) {
@@ -184,7 +187,7 @@ HDC GetWindowDC(HWND hWnd) {
     DcObj dc = NewDc(DcKind::Window);
     dc.hwnd = hWnd;
     dc.surface = std::move(surface);
-    dc.area = RECT{0, 0, dc.surface->width, dc.surface->height};
+    dc.area = RECT{0, 0, dc.surface->LogicalWidth(), dc.surface->LogicalHeight()};
     return Add(std::move(dc));
 }
 
@@ -226,12 +229,22 @@ int GetDeviceCaps(HDC hdc, int index) {
     }
 }
 
+int GetDeviceScale(HDC hdc) { return Get<DcObj>(hdc) ? ScaleOf(hdc) : 0; }
+
+BOOL SetDeviceScale(HDC hdc, int scale) {
+    DcObj* dc = Get<DcObj>(hdc);
+    if (!dc || dc->kind != DcKind::Display || scale < 1 || scale > 8) return FALSE;
+    dc->scale = scale;
+    return TRUE;
+}
+
 // ---- Objects ------------------------------------------------------------------------
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     if (!Get<DcObj>(hdc) || cx < 0 || cy < 0) return 0;
     if (cx == 0 || cy == 0) return NewBitmap(1, 1, true);
-    if (int64_t{cx} * cy > kMaxBitmapPixels) return 0;
-    return NewBitmap(cx, cy, IsBitmapMono(hdc));
+    const int scale = ScaleOf(hdc);
+    if (int64_t{cx} * cy * scale * scale > kMaxBitmapPixels) return 0;
+    return NewBitmap(cx, cy, IsBitmapMono(hdc), scale);
 }
 
 HBITMAP CreateBitmap(int cx, int cy, UINT planes, UINT bpp, const void* bits) {
@@ -404,29 +417,44 @@ bool GetCanvas(HDC hdc, raster::Canvas* c) {
         BitmapObj* bm = Get<BitmapObj>(dc->bitmap);
         if (!bm) return false;
         c->px = bm->px.data();
-        c->stride = c->width = bm->width;
-        c->height = bm->height;
+        c->scale = bm->scale;
+        c->stride = c->width = bm->width * bm->scale;
+        c->height = bm->height * bm->scale;
         c->mono = bm->mono;
-        c->clip = RECT{0, 0, bm->width, bm->height};
+        c->clip = RECT{0, 0, c->width, c->height};
     } else if (dc->kind == DcKind::Window) {
         if (!dc->surface || !user32::IsWindow(dc->hwnd) || dc->surface->pixels.empty()) return false;
         user32::Surface& s = *dc->surface;
         s.Touch();  // whatever the context does next may change pixels
         c->px = s.pixels.data();
+        c->scale = s.scale;
         c->stride = c->width = s.width;
         c->height = s.height;
         c->ox = dc->origin.x;
         c->oy = dc->origin.y;
-        c->clip = RECT{std::max<LONG>(0, dc->area.left), std::max<LONG>(0, dc->area.top),
-                       std::min<LONG>(s.width, dc->area.right), std::min<LONG>(s.height, dc->area.bottom)};
+        const int64_t k = s.scale;
+        c->clip = RECT{static_cast<LONG>(std::max<int64_t>(0, dc->area.left * k)),
+                       static_cast<LONG>(std::max<int64_t>(0, dc->area.top * k)),
+                       static_cast<LONG>(std::min<int64_t>(s.width, dc->area.right * k)),
+                       static_cast<LONG>(std::min<int64_t>(s.height, dc->area.bottom * k))};
     } else {
         return false;
     }
     if (dc->clip) {
-        const RECT& b = dc->clip->box;
+        const raster::Mask* region = &*dc->clip;
+        if (c->scale != 1) {
+            // Kept until the region or the scale changes: a tab's outline
+            // clips several drawings in a row.
+            if (dc->scaledClipScale != c->scale) {
+                dc->scaledClip = raster::ScaleUp(*dc->clip, c->scale);
+                dc->scaledClipScale = c->scale;
+            }
+            region = &dc->scaledClip;
+        }
+        const RECT& b = region->box;
         c->clip = RECT{std::max(c->clip.left, b.left), std::max(c->clip.top, b.top), std::min(c->clip.right, b.right),
                        std::min(c->clip.bottom, b.bottom)};
-        c->region = &*dc->clip;
+        c->region = region;
     }
     if (c->clip.left >= c->clip.right || c->clip.top >= c->clip.bottom) c->clip = RECT{};
     return true;
@@ -435,10 +463,18 @@ bool GetCanvas(HDC hdc, raster::Canvas* c) {
 void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_t right, int64_t bottom) {
     DcObj* dc = Get<DcObj>(hdc);
     if (!dc || dc->kind != DcKind::Window) return;
-    const int64_t l = std::max<int64_t>(left + c.ox, c.clip.left), t = std::max<int64_t>(top + c.oy, c.clip.top);
-    const int64_t r = std::min<int64_t>(right + c.ox, c.clip.right),
-                  b = std::min<int64_t>(bottom + c.oy, c.clip.bottom);
+    const int64_t k = c.scale;
+    int64_t l = std::max<int64_t>((left + c.ox) * k, c.clip.left), t = std::max<int64_t>((top + c.oy) * k, c.clip.top);
+    int64_t r = std::min<int64_t>((right + c.ox) * k, c.clip.right),
+            b = std::min<int64_t>((bottom + c.oy) * k, c.clip.bottom);
     if (l >= r || t >= b) return;
+    // The backend hears of window coordinates: the logical pixels touched.
+    if (k != 1) {
+        l /= k;
+        t /= k;
+        r = (r + k - 1) / k;
+        b = (b + k - 1) / k;
+    }
     const RECT box{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
     auto inside = [](const RECT& a, const RECT& b) {
         return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
@@ -472,6 +508,18 @@ void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_
     RECT u = list.front();
     for (const RECT& r : list) u = join(u, r);
     list.assign(1, u);
+}
+
+int ScaleOf(HDC hdc) {
+    DcObj* dc = Get<DcObj>(hdc);
+    if (!dc) return 1;
+    if (dc->kind == DcKind::Window) return dc->surface ? dc->surface->scale : 1;
+    if (dc->kind == DcKind::Memory) {
+        Object* o = Find(dc->bitmap);
+        auto* bm = o ? std::get_if<BitmapObj>(&o->data) : nullptr;
+        if (bm && !o->stock) return bm->scale;
+    }
+    return dc->scale;
 }
 
 bool BrushPixel(HBRUSH hbr, uint32_t* pixel) {

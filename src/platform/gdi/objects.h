@@ -14,10 +14,11 @@
 namespace gdi32::detail {
 
 struct BitmapObj {
-    int width = 0;
+    int width = 0;  // logical pixels
     int height = 0;
     bool mono = false;
-    std::vector<uint32_t> px;  // top-down, stride = width
+    int scale = 1;             // device pixels per logical pixel
+    std::vector<uint32_t> px;  // device pixels, top-down, stride = width × scale
     HDC selectedIn = 0;
 };
 struct PenObj {
@@ -39,10 +40,17 @@ struct RegionObj {
 struct PaletteObj {
     std::vector<COLORREF> entries;
 };
-struct IconObj {
+struct IconImage {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> argb;  // top-down, straight alpha
+};
+// An icon has a logical size and one or more images of it at different
+// resolutions; drawing takes the best one for the device size.
+struct IconObj {
+    int width = 0;
+    int height = 0;
+    std::vector<IconImage> images;  // never empty
 };
 enum class DcKind { Memory, Window, Display };
 struct DcObj {
@@ -50,8 +58,11 @@ struct DcObj {
     HBITMAP bitmap = 0;  // memory contexts
     HWND hwnd = 0;       // window contexts
     std::shared_ptr<user32::Surface> surface;
-    POINT origin;  // window contexts: device position of logical (0, 0)
-    RECT area;     // window contexts: device rectangle drawing may touch
+    POINT origin;  // window contexts: position of logical (0, 0) in the window
+    RECT area;     // window contexts: window rectangle drawing may touch
+    // Display and memory contexts: the scale given to compatible contexts
+    // and bitmaps (a memory context draws at its bitmap's scale).
+    int scale = 1;
     HPEN pen = 0;
     HBRUSH brush = 0;
     HFONT font = 0;
@@ -60,7 +71,10 @@ struct DcObj {
     COLORREF bk = 0x00FFFFFF;
     int bkMode = OPAQUE;
     POINT pos;
-    std::optional<raster::Mask> clip;  // device coordinates
+    std::optional<raster::Mask> clip;  // window coordinates (logical plus origin)
+    // The clip region in device pixels of the scale it was made for.
+    raster::Mask scaledClip;
+    int scaledClipScale = 0;
     // Window contexts: the device rectangles drawing may have changed (a
     // few thin ones for lines down the edges rather than their whole box).
     std::vector<RECT> changed;
@@ -93,5 +107,7 @@ bool GetCanvas(HDC hdc, raster::Canvas* canvas);
 void Changed(HDC hdc, const raster::Canvas& c, int64_t left, int64_t top, int64_t right, int64_t bottom);
 // Brush handle (or system color + 1) to a pixel; false for a hollow or unknown brush.
 bool BrushPixel(HBRUSH hbr, uint32_t* pixel);
+// The scale a context draws at, or gives compatible contexts and bitmaps.
+int ScaleOf(HDC hdc);
 
 }  // namespace gdi32::detail

@@ -19,10 +19,10 @@ RECT Intersect(const RECT& a, const RECT& b) {
 // Logical rectangle to device coordinates, clipped; 64-bit so that extreme
 // coordinates cannot wrap around.
 RECT ToDeviceClipped(const Canvas& c, int64_t l, int64_t t, int64_t r, int64_t b) {
-    l += c.ox;
-    r += c.ox;
-    t += c.oy;
-    b += c.oy;
+    l = (l + c.ox) * c.scale;
+    r = (r + c.ox) * c.scale;
+    t = (t + c.oy) * c.scale;
+    b = (b + c.oy) * c.scale;
     RECT out{static_cast<LONG>(std::max<int64_t>(l, c.clip.left)), static_cast<LONG>(std::max<int64_t>(t, c.clip.top)),
              static_cast<LONG>(std::min<int64_t>(r, c.clip.right)),
              static_cast<LONG>(std::min<int64_t>(b, c.clip.bottom))};
@@ -147,6 +147,25 @@ Mask PolygonMask(const POINT* pts, int count, bool winding) {
     return m;
 }
 
+Mask ScaleUp(const Mask& m, int scale) {
+    if (m.Empty() || scale == 1) return m;
+    const int64_t left = int64_t{m.box.left} * scale, top = int64_t{m.box.top} * scale;
+    const int64_t right = int64_t{m.box.right} * scale, bottom = int64_t{m.box.bottom} * scale;
+    if (left < INT32_MIN || top < INT32_MIN || right > INT32_MAX || bottom > INT32_MAX) return Mask{};
+    Mask r;
+    r.box = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+    const int w = m.box.Width(), rw = r.box.Width();
+    r.bits.resize(static_cast<size_t>(rw) * r.box.Height());
+    for (int y = 0; y < m.box.Height(); ++y) {
+        uint8_t* out = &r.bits[static_cast<size_t>(y) * scale * rw];
+        const uint8_t* in = &m.bits[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x)
+            std::memset(out + static_cast<size_t>(x) * scale, in[x], static_cast<size_t>(scale));
+        for (int k = 1; k < scale; ++k) std::memcpy(out + static_cast<size_t>(k) * rw, out, static_cast<size_t>(rw));
+    }
+    return r;
+}
+
 Mask Offset(const Mask& m, int dx, int dy) {
     if (m.Empty()) return m;
     const int64_t left = int64_t{m.box.left} + dx, top = int64_t{m.box.top} + dy;
@@ -157,8 +176,10 @@ Mask Offset(const Mask& m, int dx, int dy) {
     return r;
 }
 
-void Fill(Canvas& c, RECT r, uint32_t pixel) {
-    RECT d = ToDeviceClipped(c, r.left, r.top, r.right, r.bottom);
+void Fill(Canvas& c, RECT r, uint32_t pixel) { FillBox(c, r.left, r.top, r.right, r.bottom, pixel); }
+
+void FillBox(Canvas& c, int64_t l, int64_t t, int64_t r, int64_t b, uint32_t pixel) {
+    RECT d = ToDeviceClipped(c, l, t, r, b);
     if (d.left >= d.right) return;
     pixel = c.Fit(pixel);
     for (int y = d.top; y < d.bottom; ++y) {
@@ -168,6 +189,10 @@ void Fill(Canvas& c, RECT r, uint32_t pixel) {
 }
 
 void Plot(Canvas& c, int x, int y, uint32_t pixel) {
+    if (c.scale != 1) {
+        FillBox(c, x, y, int64_t{x} + 1, int64_t{y} + 1, pixel);
+        return;
+    }
     const int64_t dx = int64_t{x} + c.ox, dy = int64_t{y} + c.oy;
     if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX) return;
     if (!c.Visible(static_cast<int>(dx), static_cast<int>(dy))) return;
@@ -179,25 +204,13 @@ namespace {
 // A straight run of pixels from (x, y) in the direction (sx, sy), n long, all
 // in 32-bit range: clipped once to the clip rectangle, then stored directly.
 void Run(Canvas& c, int64_t x, int64_t y, int sx, int sy, int64_t n, uint32_t pixel) {
-    x += c.ox;
-    y += c.oy;
-    // The run as a half-open device rectangle one pixel thick.
+    // The run as a half-open logical rectangle one pixel thick.
     int64_t l = x, t = y, r = x + 1, b = y + 1;
     if (sx > 0) r = x + n;
     if (sx < 0) l = x - n + 1;
     if (sy > 0) b = y + n;
     if (sy < 0) t = y - n + 1;
-    l = std::max<int64_t>(l, c.clip.left);
-    t = std::max<int64_t>(t, c.clip.top);
-    r = std::min<int64_t>(r, c.clip.right);
-    b = std::min<int64_t>(b, c.clip.bottom);
-    if (l >= r || t >= b) return;
-    pixel = c.Fit(pixel);
-    for (int yy = static_cast<int>(t); yy < b; ++yy) {
-        uint32_t* row = &c.At(0, yy);
-        ForVisibleRuns(c, yy, static_cast<int>(l), static_cast<int>(r),
-                       [&](int from, int to) { FillRun(row + from, to - from, pixel); });
-    }
+    FillBox(c, l, t, r, b, pixel);
 }
 
 }  // namespace
@@ -218,8 +231,10 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, uint32_t pixel) {
     // Only the steps whose major coordinate lies inside the clip can show, so
     // only those are walked: a line billions of pixels long costs what its
     // part across the canvas costs.
+    // In logical coordinates with the origin: the clip's logical pixels.
     const int64_t m0 = xMajor ? int64_t{x0} + c.ox : int64_t{y0} + c.oy;
-    const int64_t lo = xMajor ? c.clip.left : c.clip.top, hi = xMajor ? c.clip.right : c.clip.bottom;
+    const int64_t lo = FloorDiv(xMajor ? c.clip.left : c.clip.top, c.scale);
+    const int64_t hi = CeilDiv(xMajor ? c.clip.right : c.clip.bottom, c.scale);
     int64_t first = 0, last = major;
     if (sMajor > 0) {
         first = std::max<int64_t>(first, lo - m0);
@@ -241,29 +256,81 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, uint32_t pixel) {
 
 void FocusRect(Canvas& c, RECT r) {
     if (r.left >= r.right || r.top >= r.bottom) return;
-    // Device coordinates in 64 bits; of each border line only the part
-    // across the clip is walked.
+    // Logical coordinates with the origin, in 64 bits; of each border line
+    // only the part across the clip is walked. The parity is that of the
+    // logical pixel, which at scale s inverts s × s blocks.
+    const int s = c.scale;
     const int64_t l = int64_t{r.left} + c.ox, t = int64_t{r.top} + c.oy;
     const int64_t rt = int64_t{r.right} + c.ox, b = int64_t{r.bottom} + c.oy;
-    auto invert = [&](int64_t dx, int64_t dy) {
-        if (((dx + dy) & 1) != 0) return;
-        if (dx < c.clip.left || dx >= c.clip.right || dy < c.clip.top || dy >= c.clip.bottom) return;
-        if (!c.Visible(static_cast<int>(dx), static_cast<int>(dy))) return;
-        c.At(static_cast<int>(dx), static_cast<int>(dy)) ^= kWhite;
+    const int64_t cl = FloorDiv(c.clip.left, s), ct = FloorDiv(c.clip.top, s);
+    const int64_t cr = CeilDiv(c.clip.right, s), cb = CeilDiv(c.clip.bottom, s);
+    auto invert = [&](int64_t lx, int64_t ly) {
+        if (((lx + ly) & 1) != 0) return;
+        if (lx < cl || lx >= cr || ly < ct || ly >= cb) return;
+        for (int64_t dy = ly * s; dy < (ly + 1) * s; ++dy)
+            for (int64_t dx = lx * s; dx < (lx + 1) * s; ++dx) {
+                if (dx < c.clip.left || dx >= c.clip.right || dy < c.clip.top || dy >= c.clip.bottom) continue;
+                if (!c.Visible(static_cast<int>(dx), static_cast<int>(dy))) continue;
+                c.At(static_cast<int>(dx), static_cast<int>(dy)) ^= kWhite;
+            }
     };
-    for (int64_t x = std::max<int64_t>(l, c.clip.left); x < std::min<int64_t>(rt, c.clip.right); ++x) {
+    for (int64_t x = std::max<int64_t>(l, cl); x < std::min<int64_t>(rt, cr); ++x) {
         invert(x, t);
         if (b - 1 != t) invert(x, b - 1);
     }
-    for (int64_t y = std::max<int64_t>(t + 1, c.clip.top); y < std::min<int64_t>(b - 1, c.clip.bottom); ++y) {
+    for (int64_t y = std::max<int64_t>(t + 1, ct); y < std::min<int64_t>(b - 1, cb); ++y) {
         invert(l, y);
         if (rt - 1 != l) invert(rt - 1, y);
     }
 }
 
+namespace {
+
+uint32_t MapSource(uint32_t s, const SourceMap& map, bool dstMono) {
+    switch (map.kind) {
+        case SourceMap::Same: break;
+        case SourceMap::ColorToMono: s = (s == map.srcBk) ? kWhite : 0; break;
+        case SourceMap::MonoToColor: s = s ? map.dstBk : map.dstText; break;
+    }
+    if (dstMono && map.kind == SourceMap::Same) s = MonoPixel(s);
+    return s;
+}
+
+// A copy between canvases of different scales: each destination device
+// pixel takes the source device pixel at the same logical place (nearest).
+void BlitResampled(Canvas& dst, int x, int y, int cx, int cy, const Canvas& src, int sx, int sy, uint8_t rop,
+                   uint32_t brush, const SourceMap& map) {
+    const RECT d = ToDeviceClipped(dst, x, y, int64_t{x} + cx, int64_t{y} + cy);
+    if (d.left >= d.right) return;
+    const int ds = dst.scale, ss = src.scale;
+    const int64_t dx0 = (int64_t{x} + dst.ox) * ds, dy0 = (int64_t{y} + dst.oy) * ds;
+    const int64_t sx0 = (int64_t{sx} + src.ox) * ss, sy0 = (int64_t{sy} + src.oy) * ss;
+    std::vector<int64_t> cols(static_cast<size_t>(d.Width()));
+    for (int xx = d.left; xx < d.right; ++xx) cols[xx - d.left] = sx0 + FloorDiv((xx - dx0) * ss, ds);
+    const uint32_t p = dst.Fit(brush);
+    for (int yy = d.top; yy < d.bottom; ++yy) {
+        const int64_t sy1 = sy0 + FloorDiv((yy - dy0) * ss, ds);
+        if (sy1 < src.clip.top || sy1 >= src.clip.bottom) continue;
+        const uint32_t* row = src.px + static_cast<size_t>(sy1) * src.stride;
+        for (int xx = d.left; xx < d.right; ++xx) {
+            const int64_t sx1 = cols[xx - d.left];
+            if (sx1 < src.clip.left || sx1 >= src.clip.right) continue;
+            if (dst.region && !dst.region->Contains(xx, yy)) continue;
+            uint32_t& out = dst.At(xx, yy);
+            out = Rop3(rop, p, MapSource(row[sx1], map, dst.mono), out);
+        }
+    }
+}
+
+}  // namespace
+
 void Blit(Canvas& dst, int x, int y, int cx, int cy, const Canvas* src, int sx, int sy, uint8_t rop, uint32_t brush,
           const SourceMap& map) {
     if (cx <= 0 || cy <= 0) return;
+    if (src && src->scale != dst.scale) {
+        BlitResampled(dst, x, y, cx, cy, *src, sx, sy, rop, brush, map);
+        return;
+    }
     RECT d = ToDeviceClipped(dst, x, y, int64_t{x} + cx, int64_t{y} + cy);
     if (d.left >= d.right) return;
     // Device offset from destination to source.
@@ -272,8 +339,8 @@ void Blit(Canvas& dst, int x, int y, int cx, int cy, const Canvas* src, int sx, 
     const uint32_t* sp = nullptr;
     int sStride = 0;
     if (src) {
-        offX = (int64_t{sx} + src->ox) - (int64_t{x} + dst.ox);
-        offY = (int64_t{sy} + src->oy) - (int64_t{y} + dst.oy);
+        offX = ((int64_t{sx} + src->ox) - (int64_t{x} + dst.ox)) * dst.scale;
+        offY = ((int64_t{sy} + src->oy) - (int64_t{y} + dst.oy)) * dst.scale;
         // Only pixels whose source lies inside the source's area are copied.
         d = Intersect(d, RECT{static_cast<LONG>(std::clamp<int64_t>(src->clip.left - offX, INT32_MIN, INT32_MAX)),
                               static_cast<LONG>(std::clamp<int64_t>(src->clip.top - offY, INT32_MIN, INT32_MAX)),

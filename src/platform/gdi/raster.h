@@ -55,16 +55,27 @@ Mask PolygonMask(const POINT* pts, int count, bool winding);
 // The mask moved by (dx, dy); empty when the moved box leaves the 32-bit
 // coordinate range (no surface has a pixel there).
 Mask Offset(const Mask& m, int dx, int dy);
+// Each pixel of the mask as a scale × scale block; empty when the box would
+// leave the 32-bit range.
+Mask ScaleUp(const Mask& m, int scale);
+// Device coordinate to logical-with-origin coordinate (floor, and ceiling for
+// the end of a half-open range).
+inline int64_t FloorDiv(int64_t v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+inline int64_t CeilDiv(int64_t v, int d) { return -FloorDiv(-v, d); }
 
-// A drawing target: a pixel buffer, the offset from logical to device
-// coordinates, and the clip (bounds ∩ context area ∩ region box) with the region.
+// A drawing target: a pixel buffer, the offset and scale from logical to
+// device coordinates, and the clip (bounds ∩ context area ∩ region box) with
+// the region. Every rule is a rule on logical pixels; at scale s a logical
+// pixel is an s × s block of device pixels (text and icons excepted, which
+// are drawn at device resolution).
 struct Canvas {
     uint32_t* px = nullptr;
     int stride = 0;  // pixels per row
-    int width = 0;
+    int width = 0;   // device pixels
     int height = 0;
     bool mono = false;
-    int ox = 0, oy = 0;            // device = logical + (ox, oy)
+    int scale = 1;                 // device pixels per logical pixel, each way
+    int ox = 0, oy = 0;            // device = (logical + (ox, oy)) × scale
     RECT clip;                     // device coordinates
     const Mask* region = nullptr;  // device coordinates, or none
 
@@ -127,6 +138,8 @@ inline void ForVisible(const Canvas& c, int y, int l, int r, F&& f) {
 void FillRun(uint32_t* out, int n, uint32_t pixel);
 // Logical coordinates; right column and bottom row excluded.
 void Fill(Canvas& c, RECT r, uint32_t pixel);
+// The same with 64-bit edges.
+void FillBox(Canvas& c, int64_t l, int64_t t, int64_t r, int64_t b, uint32_t pixel);
 void Plot(Canvas& c, int x, int y, uint32_t pixel);
 // End point excluded; see LineTo in gdi32.h for the rule.
 void Line(Canvas& c, int x0, int y0, int x1, int y1, uint32_t pixel);

@@ -225,14 +225,18 @@ void Prepare(HDC hdc, const std::string& utf8, UINT format, Laid* out) {
 }
 
 // Coverage (0..255) of the w x h part of the layout's cell whose top left
-// is (left, top) in the cell; empty if the toolkit cannot make the image.
-std::vector<uint8_t> RenderCoverage(const Laid& laid, int left, int top, int w, int h) {
+// is (left, top) in the cell, in device pixels of the scale; empty if the
+// toolkit cannot make the image. The layout stays the logical one (the same
+// glyph positions, so the same widths as measured); at a scale above 1 cairo
+// rasterises the glyph outlines at the device size, not a 1x image grown.
+std::vector<uint8_t> RenderCoverage(const Laid& laid, int left, int top, int w, int h, int scale) {
     std::vector<uint8_t> out;
     if (w <= 0 || h <= 0) return out;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
         cairo_t* cr = cairo_create(s);
         cairo_translate(cr, -left, -top);
+        if (scale != 1) cairo_scale(cr, scale, scale);
         PangoLayout* layout = NewLayout(laid);
         pango_cairo_show_layout(cr, layout);
         g_object_unref(layout);
@@ -257,40 +261,50 @@ SIZE CellOf(const Laid& laid) { return SIZE{laid.run->width + laid.fc->em / 4, l
 // long line) is rendered each time, only where it is seen.
 bool Keepable(SIZE cell) { return cell.cx <= 4096 && cell.cy <= 1024; }
 
-// The coverage of the run's cell, rendered the first time the run is drawn.
-const TextRun& Covered(const Laid& laid) {
+// The coverage of the run's cell at the scale, rendered the first time the
+// run is drawn at it (a run keeps one scale: a window is drawn at one).
+const TextRun& Covered(const Laid& laid, int scale) {
     TextRun& run = *laid.run;
     const SIZE cell = CellOf(laid);
-    if (!run.coverage.empty() || !Keepable(cell)) return run;
-    run.coverage = RenderCoverage(laid, 0, 0, cell.cx, cell.cy);
+    if (!Keepable(cell)) {
+        run.coverage.clear();
+        return run;
+    }
+    if (!run.coverage.empty() && run.coverScale == scale) return run;
+    run.coverage = RenderCoverage(laid, 0, 0, cell.cx * scale, cell.cy * scale, scale);
     if (run.coverage.empty()) return run;
-    run.coverW = cell.cx;
-    run.coverH = cell.cy;
+    run.coverScale = scale;
+    run.coverW = cell.cx * scale;
+    run.coverH = cell.cy * scale;
     TextRuns().AddedCoverage(run.coverage.size());
     return run;
 }
 
 // The close cross of the symbol font: two diagonals, two pixels thick from a
-// character height of 8 up, inset by one pixel in an em-square cell.
-void DrawMarlett(raster::Canvas& c, const std::string& text, int x, int y, int em, uint32_t pixel, const RECT* clipTo) {
+// character height of 8 up, inset by one pixel in an em-square cell. Like
+// any text it is drawn at device resolution: at scale s the diagonals step
+// one device pixel at a time and are 2·s device pixels thick. (x, y) is the
+// cell's top left and visible the device rectangle it may touch.
+void DrawMarlett(raster::Canvas& c, const std::string& text, int x, int y, int em, uint32_t pixel,
+                 const RECT& visible) {
     raster::Canvas cc = c;
-    if (clipTo) {
-        RECT d{clipTo->left + c.ox, clipTo->top + c.oy, clipTo->right + c.ox, clipTo->bottom + c.oy};
-        cc.clip = RECT{std::max(c.clip.left, d.left), std::max(c.clip.top, d.top), std::min(c.clip.right, d.right),
-                       std::min(c.clip.bottom, d.bottom)};
-        if (cc.clip.left >= cc.clip.right || cc.clip.top >= cc.clip.bottom) return;
-    }
+    cc.clip = visible;
+    cc.scale = 1;  // the plots below are device pixels
+    cc.ox = cc.oy = 0;
+    const int k = c.scale;
     const char* p = text.c_str();
     for (int cell = 0; *p; ++cell, p = g_utf8_next_char(p)) {
         if (*p != 'r') continue;
-        const int left = x + cell * em + 1, top = y + 1, n = em - 2;
+        const int64_t left = (int64_t{x} + cell * em + 1 + c.ox) * k, top = (int64_t{y} + 1 + c.oy) * k;
+        const int n = (em - 2) * k;
         if (n < 1) continue;
-        const int thick = em >= 8 ? 2 : 1;
+        const int thick = (em >= 8 ? 2 : 1) * k;
+        if (left + n < visible.left || left > visible.right || top + n < visible.top || top > visible.bottom) continue;
         for (int i = 0; i < n; ++i)
             for (int t = 0; t < thick; ++t) {
                 const int xi = std::min(i + t, n - 1);
-                raster::Plot(cc, left + xi, top + i, pixel);
-                raster::Plot(cc, left + n - 1 - xi, top + i, pixel);
+                raster::Plot(cc, static_cast<int>(left + xi), static_cast<int>(top + i), pixel);
+                raster::Plot(cc, static_cast<int>(left + n - 1 - xi), static_cast<int>(top + i), pixel);
             }
     }
 }
@@ -318,16 +332,16 @@ __attribute__((target_clones("avx2", "default"))) void BlendRow(uint32_t* out, c
 // monochrome bitmaps are handled in one place. (x, y) is the cell's logical
 // top left.
 void Render(raster::Canvas& c, const Laid& laid, int x, int y, const RECT& visible, uint32_t pixel) {
-    const TextRun& run = Covered(laid);
+    const TextRun& run = Covered(laid, c.scale);
     // The coverage at hand: the kept cell, or just the visible part of a cell
     // too large to keep.
     std::vector<uint8_t> part;
     const uint8_t* coverage = run.coverage.data();
-    int cellX = x + c.ox, cellY = y + c.oy, coverW = run.coverW, coverH = run.coverH;
+    int cellX = (x + c.ox) * c.scale, cellY = (y + c.oy) * c.scale, coverW = run.coverW, coverH = run.coverH;
     if (run.coverage.empty()) {
         coverW = visible.right - visible.left;
         coverH = visible.bottom - visible.top;
-        part = RenderCoverage(laid, visible.left - cellX, visible.top - cellY, coverW, coverH);
+        part = RenderCoverage(laid, visible.left - cellX, visible.top - cellY, coverW, coverH, c.scale);
         if (part.empty()) return;
         coverage = part.data();
         cellX = visible.left;
@@ -396,26 +410,29 @@ int DrawTextUtf8(HDC hdc, const std::string& utf8, RECT* rect, UINT format) {
     }
     // Italic overhang may spill a little past the logical width.
     if (format & DT_NOCLIP) areaRight += laid.fc->em / 4;
-    const int64_t visibleLeft = std::max<int64_t>(areaLeft + c.ox, c.clip.left),
-                  visibleTop = std::max<int64_t>(areaTop + c.oy, c.clip.top),
-                  visibleRight = std::min<int64_t>(areaRight + c.ox, c.clip.right),
-                  visibleBottom = std::min<int64_t>(areaBottom + c.oy, c.clip.bottom);
+    const int64_t k = c.scale;
+    const int64_t visibleLeft = std::max<int64_t>((areaLeft + c.ox) * k, c.clip.left),
+                  visibleTop = std::max<int64_t>((areaTop + c.oy) * k, c.clip.top),
+                  visibleRight = std::min<int64_t>((areaRight + c.ox) * k, c.clip.right),
+                  visibleBottom = std::min<int64_t>((areaBottom + c.oy) * k, c.clip.bottom);
     if (visibleLeft >= visibleRight || visibleTop >= visibleBottom) return laid.height;
     const RECT visible{static_cast<LONG>(visibleLeft), static_cast<LONG>(visibleTop), static_cast<LONG>(visibleRight),
                        static_cast<LONG>(visibleBottom)};
-    Changed(hdc, c, visible.left - int64_t{c.ox}, visible.top - int64_t{c.oy}, visible.right - int64_t{c.ox},
-            visible.bottom - int64_t{c.oy});
-    if (dc->bkMode == OPAQUE) {
-        RECT logical{visible.left - c.ox, visible.top - c.oy, visible.right - c.ox, visible.bottom - c.oy};
-        raster::Fill(c, logical, raster::PixelFromColorref(dc->bk));
-    }
+    // The visible rectangle in logical pixels (the clip is whole logical
+    // pixels at any scale, so this is exact).
+    const int64_t logicalLeft = raster::FloorDiv(visibleLeft, c.scale) - c.ox,
+                  logicalTop = raster::FloorDiv(visibleTop, c.scale) - c.oy,
+                  logicalRight = raster::CeilDiv(visibleRight, c.scale) - c.ox,
+                  logicalBottom = raster::CeilDiv(visibleBottom, c.scale) - c.oy;
+    Changed(hdc, c, logicalLeft, logicalTop, logicalRight, logicalBottom);
+    if (dc->bkMode == OPAQUE)
+        raster::FillBox(c, logicalLeft, logicalTop, logicalRight, logicalBottom, raster::PixelFromColorref(dc->bk));
     const uint32_t pixel = raster::PixelFromColorref(dc->text);
     // Some of the cell is visible, so its corner lies within its own size of
     // the canvas: well inside 32 bits.
     const int cellX = static_cast<int>(x), cellY = static_cast<int>(y);
     if (laid.fc->marlett) {
-        RECT logical{visible.left - c.ox, visible.top - c.oy, visible.right - c.ox, visible.bottom - c.oy};
-        DrawMarlett(c, laid.text, cellX, cellY, laid.fc->em, pixel, &logical);
+        DrawMarlett(c, laid.text, cellX, cellY, laid.fc->em, pixel, visible);
     } else {
         Render(c, laid, cellX, cellY, visible, pixel);
     }

@@ -16,7 +16,9 @@ struct TextRun {
     int width = 0;   // logical extent of the text
     int height = 0;  // its lines times the font's line height
     // Antialiased coverage (0..255) of the cell, origin at the cell's top
-    // left; empty until the run is first drawn.
+    // left, in device pixels of the scale it was rendered at; empty until
+    // the run is first drawn.
+    int coverScale = 1;
     int coverW = 0;
     int coverH = 0;
     std::vector<uint8_t> coverage;

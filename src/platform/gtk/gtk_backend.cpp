@@ -20,6 +20,10 @@ void GtkWindowBackend::AttachFrame(HWND frame, GtkWindow* window) {
     g_signal_connect(window, "configure-event", G_CALLBACK(OnFrameConfigure), this);
     g_signal_connect(window, "notify::is-active", G_CALLBACK(OnFrameActive), this);
     g_signal_connect(window, "map-event", G_CALLBACK(OnFrameMap), this);
+    // The window layer draws at the screen's integer scale (GDK_SCALE, or
+    // the monitor the window moves to).
+    g_signal_connect(window, "notify::scale-factor", G_CALLBACK(OnFrameScale), this);
+    SetWindowScale(frame, gtk_widget_get_scale_factor(GTK_WIDGET(window)));
     g_signal_connect_after(window, "set-focus", G_CALLBACK(OnFrameSetFocus), this);
     SetCursorQuery([](POINT* pt) {
         GdkDisplay* d = gdk_display_get_default();
@@ -285,18 +289,23 @@ gboolean GtkWindowBackend::OnAreaDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     if (!s || !s->HasPixels()) return FALSE;
     // Only the part GTK asks for is handed over (an image source goes to the
     // X server as a whole), less what pages drawn by widgets cover: their
-    // widgets repaint over it anyway.
+    // widgets repaint over it anyway. The surface holds device pixels; the
+    // image says so (its device scale), so GTK copies them one to one
+    // instead of stretching logical pixels.
     GdkRectangle clip;
     if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return FALSE;
-    const cairo_rectangle_int_t all{0, 0, s->width, s->height};
+    const int k = s->scale;
+    const cairo_rectangle_int_t all{0, 0, s->LogicalWidth(), s->LogicalHeight()};
     cairo_region_t* region = cairo_region_create_rectangle(&clip);
     cairo_region_intersect_rectangle(region, &all);
     self->SubtractCoveredPages(region);
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(region, i, &r);
-        cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->Row(r.y) + r.x),
-                                                                   CAIRO_FORMAT_RGB24, r.width, r.height, s->width * 4);
+        cairo_surface_t* img =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->Row(r.y * k) + r.x * k),
+                                                CAIRO_FORMAT_RGB24, r.width * k, r.height * k, s->width * 4);
+        cairo_surface_set_device_scale(img, k, k);
         cairo_set_source_surface(cr, img, r.x, r.y);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_fill(cr);
@@ -362,6 +371,15 @@ gboolean GtkWindowBackend::OnFrameMap(GtkWidget*, GdkEvent*, gpointer data) {
     self->SyncFrameRect();
     if (self->frame_) SendMessageA(self->frame_, WM_NCPAINT, 1, 0);
     return FALSE;
+}
+
+void GtkWindowBackend::OnFrameScale(GObject* obj, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkWindowBackend*>(data);
+    if (!self->frame_) return;
+    SetWindowScale(self->frame_, gtk_widget_get_scale_factor(GTK_WIDGET(obj)));
+    // The layer repaints its windows when GLib's loop is idle; GTK shows the
+    // new pixels as they come.
+    if (self->pane_) gtk_widget_queue_draw(self->pane_);
 }
 
 void GtkWindowBackend::OnFrameActive(GObject* obj, GParamSpec*, gpointer data) {

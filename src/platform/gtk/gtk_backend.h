@@ -70,6 +70,7 @@ class GtkWindowBackend : public user32::WindowBackend {
     static void OnAreaAllocate(GtkWidget*, GdkRectangle*, gpointer);
     static gboolean OnFrameConfigure(GtkWidget*, GdkEventConfigure*, gpointer);
     static void OnFrameActive(GObject*, GParamSpec*, gpointer);
+    static void OnFrameScale(GObject*, GParamSpec*, gpointer);
     static gboolean OnFrameMap(GtkWidget*, GdkEvent*, gpointer);
     static void OnFrameSetFocus(GtkWindow*, GtkWidget*, gpointer);
 
