@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -81,7 +82,11 @@ void Surface::Reshape(int logicalW, int logicalH, int newScale) {
         scale = newScale;
         width = height = 0;
     }
-    Resize(std::max(logicalW, 0) * scale, std::max(logicalH, 0) * scale);
+    // A window too large for its device pixels to count in an int keeps the most that do.
+    auto device = [&](int logical) {
+        return static_cast<int>(std::min<int64_t>(int64_t{std::max(logical, 0)} * scale, INT32_MAX / scale * scale));
+    };
+    Resize(device(logicalW), device(logicalH));
 }
 
 }  // namespace user32
