@@ -269,7 +269,9 @@ TEST(DeviceScale, TextIsRasterisedAtDeviceResolutionWithSharpStems) {
         EXPECT_LE(sharp.widestGrey, 1);
         // The check has teeth: the grown stems of "I" and "工" are blurred
         // across two device pixels ("l" falls on a whole pixel at scale 1).
-        if (i > 0) EXPECT_GE(blurred.widestGrey, 2);
+        if (i > 0) {
+            EXPECT_GE(blurred.widestGrey, 2);
+        }
     }
 }
 
