@@ -112,7 +112,7 @@ TEST_F(ShellTest, GoTrimsSpacesAndOpensANewPage) {
     int x = 0, y = 0;
     ASSERT_TRUE(WidgetCenter(frame->Host().AddressBox(), &x, &y));
     XClick(x, y);
-    std::system(("DISPLAY=" + std::string(getenv("DISPLAY")) + " xdotool key Return").c_str());
+    XKey("Return");
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2; }));
     EXPECT_TRUE(WaitTitle(Active(), "目标页"));
     EXPECT_NE(Active(), first);
@@ -141,7 +141,7 @@ TEST_F(ShellTest, AboutIsModalAndClosesWithEnterOrEsc) {
         EXPECT_EQ(PageCount(), 1u);
         frame->Toolbar1_ButtonClick(10);  // showing again brings up the same dialog
         EXPECT_EQ(frmAbout::Current(), dlg);
-        std::system((std::string("DISPLAY=") + getenv("DISPLAY") + " xdotool key " + key).c_str());
+        XKey(key);
         ASSERT_TRUE(RunUntil([&] { return frmAbout::Current() == nullptr; })) << key;
     }
     // After it closed the frame takes input again.

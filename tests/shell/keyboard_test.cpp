@@ -26,7 +26,8 @@ void ClickTab(frmMain& frame, size_t index) {
     user32::GetWindowRect(frame.MdiClient(), &band);
     const RECT r = strip.State().Tab(index).rect;
     const HWND page = strip.State().Tab(index).hwnd;
-    XClick(band.left + (r.left + r.right) / 2 + 2 - strip.State().scrollX, band.top + 12);
+    const POINT p = OnDisplay(POINT{band.left + (r.left + r.right) / 2 + 2 - strip.State().scrollX, band.top + 12});
+    XClick(p.x, p.y);
     // The press activates the page and holds the pointer until the release.
     ASSERT_TRUE(RunUntil([&] { return frame.ActiveHwnd == page; }));
     ASSERT_TRUE(RunUntil([&] { return user32::GetCapture() == 0 && strip.State().dragTab == 0; }));

@@ -87,8 +87,8 @@ TEST_F(ShellTest, TimeToRepaintTheBandForAHoverOnTheCloseButton) {
     RECT wr;
     user32::GetWindowRect(client, &wr);
     const RECT c = strip.State().buttons.close, t = strip.State().Tab(1).rect;
-    const POINT onClose{wr.left + (c.left + c.right) / 2 + 1, wr.top + 12};
-    const POINT onTab{wr.left + (t.left + t.right) / 2 - strip.State().scrollX, wr.top + 12};
+    const POINT onClose = OnDisplay(POINT{wr.left + (c.left + c.right) / 2 + 1, wr.top + 12});
+    const POINT onTab = OnDisplay(POINT{wr.left + (t.left + t.right) / 2 - strip.State().scrollX, wr.top + 12});
     XMove(onTab.x, onTab.y);
     Pump(500);
     log.on = true;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <gdk/gdkwayland.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,13 +22,16 @@
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/web_engine.h"
 #include "platform/user32.h"
+#include "virtual_input.h"
 
 namespace e2e {
 
 namespace {
 pid_t g_xvfb = 0;
+pid_t g_sway = 0;
 std::string g_display;
 std::string g_tmp;
+std::unique_ptr<VirtualInput> g_input;  // under Wayland
 
 void RunXdotool(const std::string& args) {
     const std::string cmd = "DISPLAY=" + g_display + " xdotool " + args;
@@ -37,7 +42,113 @@ void RunXdotool(const std::string& args) {
 namespace {
 [[noreturn]] void Fatal(const std::string& why) {
     std::fprintf(stderr, "end-to-end environment: %s\n", why.c_str());
+    if (g_sway > 0) kill(g_sway, SIGTERM);
     std::exit(1);  // a broken environment is a failure, never a skip
+}
+
+// QHF_E2E_SCREEN (e.g. 1920x1080x24) measures at another screen size.
+const char* ScreenSpec() {
+    const char* screen = getenv("QHF_E2E_SCREEN");
+    return screen ? screen : "1280x800x24";
+}
+
+void ScreenSize(int* width, int* height) {
+    if (std::sscanf(ScreenSpec(), "%dx%d", width, height) != 2 || *width <= 0 || *height <= 0) {
+        *width = 1280;
+        *height = 800;
+    }
+}
+
+std::string Tail(const std::string& file) {
+    std::ifstream in(file);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
+}
+
+// Starts sway on a headless output of the screen's size, in the run's own
+// folder (XDG_RUNTIME_DIR, mode 700, ours), and returns the name of its socket.
+// Every window floats at the output's origin, so a window's place on the
+// output is known though the program never learns it.
+std::string StartSway() {
+    if (geteuid() == 0)
+        Fatal(
+            "sway does not run as root: the Wayland cases run as an unprivileged user through "
+            "tests/shell/wayland_run.sh");
+    int width = 0, height = 0;
+    ScreenSize(&width, &height);
+    const std::string config = g_tmp + "/sway.config", log = g_tmp + "/sway.log";
+    {
+        std::ofstream out(config);
+        out << "output HEADLESS-1 mode " << width << "x" << height << "\n"
+            << "xwayland disable\n"
+            << "focus_follows_mouse no\n"
+            << "default_border none\n"
+            << "default_floating_border none\n"
+            << "for_window [app_id=\".*\"] floating enable, move position 0 0\n"
+            << "for_window [title=\".*\"] floating enable, move position 0 0\n";
+    }
+    auto start = [&](bool validate) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            // The check makes a socket too, in a folder of its own.
+            const std::string runtime = validate ? g_tmp + "/check" : g_tmp;
+            g_mkdir_with_parents(runtime.c_str(), 0700);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            setenv("WLR_BACKENDS", "headless", 1);
+            setenv("WLR_RENDERER", "pixman", 1);
+            setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+            setenv("WLR_HEADLESS_OUTPUTS", "1", 1);
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("WAYLAND_SOCKET");
+            unsetenv("DISPLAY");
+            if (validate)
+                execlp("sway", "sway", "--validate", "-c", config.c_str(), static_cast<char*>(nullptr));
+            else
+                execlp("sway", "sway", "-c", config.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid < 0) Fatal("cannot start sway");
+        return pid;
+    };
+    // A configuration sway cannot read would still start it, with other
+    // rules and a warning bar over the windows.
+    int checked = 0;
+    waitpid(start(true), &checked, 0);
+    if (!WIFEXITED(checked) || WEXITSTATUS(checked) != 0)
+        Fatal(WIFEXITED(checked) && WEXITSTATUS(checked) == 127 ? "sway is not installed"
+                                                                : "sway refuses its configuration:\n" + Tail(log));
+    const pid_t pid = start(false);
+    g_sway = pid;
+    // The socket appears once the compositor is ready (a busy machine may take
+    // seconds).
+    for (int i = 0; i < 600; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            g_sway = 0;
+            Fatal("sway ended at its start:\n" + Tail(log));
+        }
+        if (DIR* d = opendir(g_tmp.c_str())) {
+            std::string socket;
+            while (dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                if (name.rfind("wayland-", 0) == 0 && name.find('.') == std::string::npos) socket = name;
+            }
+            closedir(d);
+            if (!socket.empty()) return socket;
+        }
+        usleep(50 * 1000);
+    }
+    Fatal("sway made no socket within 30 s:\n" + Tail(log));
+}
+
+bool UnderWayland() {
+    const char* w = getenv("QHF_E2E_WAYLAND");
+    return w && std::string(w) == "1";
 }
 
 // Starts Xvfb on a free display of its own; several test programs run at once.
@@ -54,9 +165,7 @@ std::string StartXvfb() {
                 dup2(devnull, 1);
                 dup2(devnull, 2);
             }
-            // QHF_E2E_SCREEN (e.g. 1920x1080x24) measures at another screen size.
-            const char* screen = getenv("QHF_E2E_SCREEN");
-            execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen ? screen : "1280x800x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", ScreenSpec(), "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -87,12 +196,18 @@ void RemoveTree(const std::string& dir) {
     if (access(dir.c_str(), F_OK) == 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
 }
 
+bool OnWayland() { return g_input != nullptr; }
+
 void DisplayEnvironment::SetUp() {
-    g_display = StartXvfb();
-    setenv("DISPLAY", g_display.c_str(), 1);
+    const bool wayland = UnderWayland();
+    if (!wayland) {
+        g_display = StartXvfb();
+        setenv("DISPLAY", g_display.c_str(), 1);
+    }
     // The web engine keeps its data in a folder of this run only.
     // Child phases of a restart test share their parent's data folders.
     if (const char* shared = getenv("QHF_E2E_SHARED_HOME")) {
+        if (wayland) Fatal("a test that restarts the program runs under X11 only");
         g_tmp = shared;
         const char* data = getenv("QHF_E2E_DATA_HOME");
         setenv("XDG_DATA_HOME", data ? data : (g_tmp + "/data").c_str(), 1);
@@ -111,16 +226,37 @@ void DisplayEnvironment::SetUp() {
     g_mkdir_with_parents((g_tmp + "/cache").c_str(), 0700);
     g_mkdir_with_parents((g_tmp + "/data").c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", g_tmp.c_str(), 1);
+    if (wayland) {
+        setenv("HOME", g_tmp.c_str(), 1);  // the test's user has no home
+        const std::string socket = StartSway();
+        setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
+        setenv("GDK_BACKEND", "wayland", 1);
+        unsetenv("DISPLAY");
+        g_display = socket;
+    }
     gtkui::InstallFontSubstitutes();
     if (!gtk_init_check(nullptr, nullptr)) Fatal("GTK cannot open " + g_display);
+    if (wayland) {
+        if (!GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default())) Fatal("GTK did not open the Wayland display");
+        int width = 0, height = 0;
+        ScreenSize(&width, &height);
+        std::string why;
+        g_input = VirtualInput::Connect(width, height, &why);
+        if (!g_input) Fatal("no virtual input on " + g_display + ": " + why);
+    }
     user32::SetBackend(&gtkui::GtkWindowBackend::Instance());
 }
 
 void DisplayEnvironment::TearDown() {
     gtkui::WebEngineRemoveTemporaryStorage();
+    g_input.reset();
     if (g_xvfb > 0) {
         kill(g_xvfb, SIGTERM);
         waitpid(g_xvfb, nullptr, 0);
+    }
+    if (g_sway > 0) {
+        kill(g_sway, SIGTERM);
+        waitpid(g_sway, nullptr, 0);
     }
     if (!g_tmp.empty()) RemoveTree(g_tmp);
 }
@@ -184,16 +320,151 @@ void Pump(int ms) {
     RunUntil([] { return false; }, ms);
 }
 
-void XClick(int x, int y, int button) {
-    RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
+namespace {
+// The program's shown window a display point is on: a popup (a menu) before
+// a dialog before the frame.
+GtkWindow* WindowAt(int x, int y) {
+    GtkWindow* best = nullptr;
+    int bestRank = -1;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next) {
+        auto* w = GTK_WINDOW(l->data);
+        GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(w));
+        if (!gw || !gtk_widget_get_mapped(GTK_WIDGET(w))) continue;
+        int ox = 0, oy = 0;
+        gdk_window_get_origin(gw, &ox, &oy);
+        if (x < ox || y < oy || x >= ox + gdk_window_get_width(gw) || y >= oy + gdk_window_get_height(gw)) continue;
+        const int rank = gtk_window_get_window_type(w) == GTK_WINDOW_POPUP ? 2
+                         : gtk_window_get_transient_for(w)                 ? 1
+                                                                           : 0;
+        if (rank > bestRank) {
+            best = w;
+            bestRank = rank;
+        }
+    }
+    g_list_free(all);
+    return best;
 }
-void XMove(int x, int y) { RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y)); }
-void XDown(int button) { RunXdotool("mousedown " + std::to_string(button)); }
-void XUp(int button) { RunXdotool("mouseup " + std::to_string(button)); }
-void XKey(const std::string& keys) { RunXdotool("key " + keys); }
-void XRaw(const std::string& args) { RunXdotool(args); }
+
+// Where a display point is on the compositor's output. GDK places the
+// program's windows in a space of its own (a top-level window where GTK last
+// moved it, a popup next to its parent where the compositor put it), and the
+// compositor puts every top-level window at the output's origin: a point lies
+// at its offset from the top-level window it belongs to.
+POINT OnOutput(int x, int y) {
+    GtkWindow* w = WindowAt(x, y);
+    while (w && gtk_window_get_window_type(w) == GTK_WINDOW_POPUP && gtk_window_get_transient_for(w))
+        w = gtk_window_get_transient_for(w);
+    if (!w) w = gtkui::GtkWindowBackend::Instance().FrameWindow();
+    GdkWindow* gw = w ? gtk_widget_get_window(GTK_WIDGET(w)) : nullptr;
+    int ox = 0, oy = 0;
+    if (gw) gdk_window_get_origin(gw, &ox, &oy);
+    return POINT{x - ox, y - oy};
+}
+
+// Has GTK read what the compositor has sent it so far: GDK's idea of the
+// pointer is then up to date.
+void SyncGtk() { wl_display_roundtrip(gdk_wayland_display_get_wl_display(gdk_display_get_default())); }
+
+// The display point where GTK has the pointer, if over one of the program's windows.
+bool PointerSeen(POINT* at) {
+    GdkDevice* ptr = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    double wx = 0, wy = 0;
+    GdkWindow* under = ptr ? gdk_device_get_window_at_position_double(ptr, &wx, &wy) : nullptr;
+    if (!under) return false;
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(under, &ox, &oy);
+    *at = POINT{ox + static_cast<LONG>(std::floor(wx)), oy + static_cast<LONG>(std::floor(wy))};
+    return true;
+}
+
+void Require(bool done, const std::string& what) {
+    if (!done) ADD_FAILURE() << "virtual input failed: " << what;
+}
+}  // namespace
+
+POINT OnDisplay(POINT inFrame) {
+    GtkWindow* top = gtkui::GtkWindowBackend::Instance().FrameWindow();
+    GdkWindow* gw = top ? gtk_widget_get_window(GTK_WIDGET(top)) : nullptr;
+    int ox = 0, oy = 0;
+    if (gw) gdk_window_get_origin(gw, &ox, &oy);
+    return POINT{inFrame.x + ox, inFrame.y + oy};
+}
+
+void XMove(int x, int y) {
+    if (!OnWayland()) {
+        RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+        return;
+    }
+    // A popup's surface is not quite where GDK places it (its shadow): where
+    // GTK sees the pointer land tells how far off the output point was.
+    POINT o = OnOutput(x, y), seen{};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Require(g_input->Move(o.x, o.y), "move");
+        if (!WindowAt(x, y)) return;  // nothing of the program's there to see it
+        SyncGtk();
+        if (!PointerSeen(&seen)) break;
+        if (seen.x == x && seen.y == y) {
+            // GDK holds a motion that comes last in its queue until its
+            // window's next frame (a user's next motion would push it out
+            // sooner): that frame is asked for now.
+            GdkDevice* ptr = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+            if (GdkWindow* under = gdk_device_get_window_at_position(ptr, nullptr, nullptr))
+                if (GdkFrameClock* clock = gdk_window_get_frame_clock(under))
+                    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
+            return;
+        }
+        o.x += x - seen.x;
+        o.y += y - seen.y;
+    }
+    ADD_FAILURE() << "the pointer never reached " << x << "," << y << " (output " << o.x << "," << o.y
+                  << "): GTK saw it "
+                  << (PointerSeen(&seen) ? "at " + std::to_string(seen.x) + "," + std::to_string(seen.y) : "nowhere");
+}
+
+void XClick(int x, int y, int button) {
+    if (!OnWayland()) {
+        RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
+        return;
+    }
+    XMove(x, y);
+    XDown(button);
+    XUp(button);
+}
+
+void XDown(int button) {
+    if (OnWayland())
+        Require(g_input->Button(button, true), "button down");
+    else
+        RunXdotool("mousedown " + std::to_string(button));
+}
+
+void XUp(int button) {
+    if (OnWayland())
+        Require(g_input->Button(button, false), "button up");
+    else
+        RunXdotool("mouseup " + std::to_string(button));
+}
+
+void XKey(const std::string& keys) {
+    if (OnWayland())
+        Require(g_input->Key(keys), "key " + keys);
+    else
+        RunXdotool("key " + keys);
+}
+
+void XRaw(const std::string& args) {
+    if (OnWayland())
+        ADD_FAILURE() << "xdotool has no Wayland: " << args;
+    else
+        RunXdotool(args);
+}
 
 void XType(const std::string& text) {
+    if (OnWayland()) {
+        Require(g_input->Type(text), "typing " + text);
+        return;
+    }
     // Characters beyond the keyboard's map (Chinese) are typed the way GTK's
     // own input method takes any character: Ctrl+Shift+U, its code, space.
     std::string ascii;

@@ -1,6 +1,12 @@
 // End-to-end fixture: a private Xvfb server, the sample site on 127.0.0.1 and
 // the real frame with WebKit, driven through its handlers and through real
 // X pointer input (xdotool).
+//
+// With QHF_E2E_WAYLAND=1 the display is a private headless sway instead, the
+// program runs natively on Wayland, and the input helpers below go through a
+// virtual pointer and keyboard of the compositor (virtual_input.h). sway does
+// not run as root: tests/shell/wayland_run.sh runs the program as an
+// unprivileged user.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +26,7 @@
 
 namespace e2e {
 
-// Starts Xvfb and GTK once per test program.
+// Starts Xvfb (or sway) and GTK once per test program.
 class DisplayEnvironment : public ::testing::Environment {
   public:
     void SetUp() override;
@@ -51,6 +57,15 @@ void EscapeOnceItHasTheKeyboard(GtkWidget* dialog);
 // Runs GLib's loop until `done` or the timeout; false on timeout.
 bool RunUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 void Pump(int ms);
+
+// True when the test program runs under its Wayland compositor.
+bool OnWayland();
+
+// Display coordinates: the X screen's, or under Wayland GDK's own placing of
+// the program's windows (what gdk_window_get_origin answers).
+// The display point of a point of the frame's surface, the window layer's
+// coordinates (GetWindowRect, ClientToScreen).
+POINT OnDisplay(POINT inFrame);
 
 // Real pointer input on the test's display.
 void XClick(int x, int y, int button = 1);

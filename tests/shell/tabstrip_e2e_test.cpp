@@ -7,11 +7,11 @@
 using namespace e2e;
 
 namespace {
-// Screen point of a band point given in window coordinates of the MDI client.
+// Display point of a band point given in window coordinates of the MDI client.
 POINT Band(HWND client, int x, int y) {
     RECT r;
     user32::GetWindowRect(client, &r);
-    return POINT{r.left + x, r.top + y};
+    return OnDisplay(POINT{r.left + x, r.top + y});
 }
 }  // namespace
 

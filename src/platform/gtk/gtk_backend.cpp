@@ -1,6 +1,11 @@
 #include "platform/gtk/gtk_backend.h"
 
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gtk/accessible_area.h"
 #include "platform/user32.h"
@@ -25,25 +30,84 @@ void GtkWindowBackend::AttachFrame(HWND frame, GtkWindow* window) {
     g_signal_connect(window, "notify::scale-factor", G_CALLBACK(OnFrameScale), this);
     SetWindowScale(frame, gtk_widget_get_scale_factor(GTK_WIDGET(window)));
     g_signal_connect_after(window, "set-focus", G_CALLBACK(OnFrameSetFocus), this);
-    SetCursorQuery([](POINT* pt) {
-        GdkDisplay* d = gdk_display_get_default();
-        if (!d) return false;
-        GdkDevice* ptr = gdk_seat_get_pointer(gdk_display_get_default_seat(d));
-        if (!ptr) return false;
-        int x = 0, y = 0;
-        gdk_device_get_position(ptr, nullptr, &x, &y);
-        *pt = POINT{x, y};
-        return true;
-    });
+    SetCursorQuery([this](POINT* pt) { return PointerInFrame(pt); });
     g_signal_connect_swapped(gtk_settings_get_default(), "notify::gtk-theme-name",
                              G_CALLBACK(+[](GtkWindowBackend* self) { self->ApplyThemeColors(); }), this);
+}
+
+namespace {
+POINT Floor(double x, double y) { return POINT{static_cast<LONG>(std::floor(x)), static_cast<LONG>(std::floor(y))}; }
+
+bool IsWayland(GdkDisplay* display) {
+#ifdef GDK_WINDOWING_WAYLAND
+    return GDK_IS_WAYLAND_DISPLAY(display);
+#else
+    (void)display;
+    return false;
+#endif
+}
+
+// The position of a point of `from` in `top`, carried up through the parent
+// windows; false when `from` is not inside `top`.
+bool InTopLevel(GdkWindow* from, double x, double y, GdkWindow* top, POINT* out) {
+    for (GdkWindow* w = from; w; w = gdk_window_get_effective_parent(w)) {
+        if (w == top) {
+            *out = Floor(x, y);
+            return true;
+        }
+        if (gdk_window_get_window_type(w) != GDK_WINDOW_CHILD && gdk_window_get_window_type(w) != GDK_WINDOW_OFFSCREEN)
+            return false;
+        gdk_window_coords_to_parent(w, x, y, &x, &y);
+    }
+    return false;
+}
+
+// A point of another top-level window of the program (a menu) in `top`: the
+// difference of their origins, which on Wayland lie in GDK's own reckoning of
+// where the program's surfaces are (the toplevel where GTK last put it, a popup
+// where the compositor placed it next to its parent), never on the screen.
+POINT AcrossTopLevels(GdkWindow* from, double x, double y, GdkWindow* top) {
+    int fx = 0, fy = 0, tx = 0, ty = 0;
+    gdk_window_get_origin(from, &fx, &fy);
+    gdk_window_get_origin(top, &tx, &ty);
+    return Floor(fx + x - tx, fy + y - ty);
+}
+}  // namespace
+
+GdkWindow* GtkWindowBackend::FrameGdkWindow() const {
+    return frameWindow_ ? gtk_widget_get_window(GTK_WIDGET(frameWindow_)) : nullptr;
+}
+
+bool GtkWindowBackend::PointerInFrame(POINT* pt) const {
+    GdkWindow* top = FrameGdkWindow();
+    if (!top) return false;
+    GdkDisplay* display = gdk_window_get_display(top);
+    GdkDevice* ptr = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    if (!ptr) return false;
+    double x = 0, y = 0;
+    if (!IsWayland(display)) {
+        // The X server answers for the pointer wherever it is.
+        gdk_window_get_device_position_double(top, ptr, &x, &y, nullptr);
+        *pt = Floor(x, y);
+        return true;
+    }
+    // A Wayland client hears of the pointer only over its own surfaces, each
+    // time relative to the surface it is on.
+    GdkWindow* under = gdk_device_get_window_at_position_double(ptr, &x, &y);
+    if (!under) {
+        *pt = kPointerElsewhere;
+        return true;
+    }
+    if (!InTopLevel(under, x, y, top, pt)) *pt = AcrossTopLevels(under, x, y, top);
+    return true;
 }
 
 GtkWidget* GtkWindowBackend::CreateMdiArea(HWND client) {
     client_ = client;
     area_ = NewMdiArea(client);
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(area_), TRUE);
-    gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+    gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                     GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
     // A layout: the pages placed on it never hold the frame at their size,
     // so the frame can get smaller and the pages follow the client window.
     pane_ = gtk_layout_new(nullptr, nullptr);
@@ -55,6 +119,8 @@ GtkWidget* GtkWindowBackend::CreateMdiArea(HWND client) {
     g_signal_connect(area_, "button-press-event", G_CALLBACK(OnPointer), this);
     g_signal_connect(area_, "button-release-event", G_CALLBACK(OnPointer), this);
     g_signal_connect(area_, "motion-notify-event", G_CALLBACK(OnPointer), this);
+    g_signal_connect(area_, "enter-notify-event", G_CALLBACK(OnPointer), this);
+    g_signal_connect(area_, "leave-notify-event", G_CALLBACK(OnPointer), this);
     g_signal_connect(area_, "size-allocate", G_CALLBACK(OnAreaAllocate), this);
     gtk_widget_show_all(area_);
     return area_;
@@ -172,6 +238,12 @@ void GtkWindowBackend::AccessibleItemsChanged(HWND h) {
 }
 
 void GtkWindowBackend::CaptureChanged(HWND h) {
+    // On Wayland a grab reaches no further than the program's own surfaces,
+    // and while a button is down the compositor sends the pointer to the
+    // pressed surface anyway; a grab would only hide the pointer leaving the
+    // window, which a window holding the capture must hear of (the leave
+    // below). So the capture is a seat grab on X11 only.
+    if (area_ && IsWayland(gtk_widget_get_display(area_))) return;
     if (h == client_ && client_ && area_ && !grabbedSeat_) {
         GdkWindow* win = gtk_widget_get_window(area_);
         GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(area_));
@@ -259,14 +331,12 @@ void GtkWindowBackend::UpdatePageVisibility() {
 }
 
 void GtkWindowBackend::SyncFrameRect() {
-    if (!frame_ || !frameWindow_) return;
-    GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(frameWindow_));
-    if (!gw) return;
-    int ox = 0, oy = 0;
-    gdk_window_get_origin(gw, &ox, &oy);
+    if (!frame_ || !frameWindow_ || !FrameGdkWindow()) return;
+    // The layer's screen is the frame's own surface: the frame sits at its
+    // origin wherever the window is (a Wayland client never learns where).
     const int w = gtk_widget_get_allocated_width(GTK_WIDGET(frameWindow_));
     const int h = gtk_widget_get_allocated_height(GTK_WIDGET(frameWindow_));
-    SetWindowPos(frame_, 0, ox, oy, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(frame_, 0, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void GtkWindowBackend::SyncMdiClientRect() {
@@ -280,7 +350,10 @@ void GtkWindowBackend::SyncMdiClientRect() {
     RECT fr;
     GetWindowRect(frame_, &fr);
     if (r.left - fr.left == x && r.top - fr.top == y && r.right - r.left == w && r.bottom - r.top == h) return;
-    SetWindowPos(client_, 0, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The widget's place is in the frame window; the client window's is in
+    // the frame's client area, inside the frame's edges.
+    const RECT inner = GetClientRectInWindow(frame_);
+    SetWindowPos(client_, 0, x - inner.left, y - inner.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 gboolean GtkWindowBackend::OnAreaDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -318,12 +391,18 @@ gboolean GtkWindowBackend::OnAreaDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 gboolean GtkWindowBackend::OnPointer(GtkWidget*, GdkEvent* ev, gpointer data) {
     auto* self = static_cast<GtkWindowBackend*>(data);
     if (!self->client_) return FALSE;
+    GdkWindow* top = self->FrameGdkWindow();
+    if (!top) return FALSE;
     UINT msg = 0;
     WPARAM keys = 0;
-    double rx = 0, ry = 0;
-    gdk_event_get_root_coords(ev, &rx, &ry);
     switch (ev->type) {
         case GDK_MOTION_NOTIFY: msg = WM_MOUSEMOVE; break;
+        case GDK_ENTER_NOTIFY:
+            // The pointer came over the widget, perhaps without moving (the
+            // window grew under it): the windows hear of it as a move there.
+            if (ev->crossing.mode != GDK_CROSSING_NORMAL) return FALSE;
+            msg = WM_MOUSEMOVE;
+            break;
         case GDK_BUTTON_PRESS:
         case GDK_BUTTON_RELEASE: {
             const bool down = ev->type == GDK_BUTTON_PRESS;
@@ -335,14 +414,34 @@ gboolean GtkWindowBackend::OnPointer(GtkWidget*, GdkEvent* ev, gpointer data) {
             }
             break;
         }
+        case GDK_LEAVE_NOTIFY: {
+            // The pointer left the widget while the client window holds it (a
+            // hot button of the strip): without a grab (Wayland) no motion
+            // follows elsewhere, so the window hears at once where the pointer
+            // is now. Grabs starting and ending cross too; those are no
+            // movement.
+            if (ev->crossing.mode != GDK_CROSSING_NORMAL || GetCapture() != self->client_) return FALSE;
+            POINT now{};
+            GetCursorPos(&now);
+            DispatchMouseInput(now, WM_MOUSEMOVE, 0);
+            return FALSE;  // GTK's own widgets hear of crossings too
+        }
         default: return FALSE;  // GTK's extra double-click events: each press already came
     }
     GdkModifierType state{};
     gdk_event_get_state(ev, &state);
     if (state & GDK_BUTTON1_MASK) keys |= MK_LBUTTON;
     if (state & GDK_BUTTON3_MASK) keys |= MK_RBUTTON;
-    DispatchMouseInput(POINT{static_cast<LONG>(rx), static_cast<LONG>(ry)}, msg, keys);
-    return TRUE;
+    // The event's place in the window GDK reports it for, carried up to the
+    // frame's surface; with the capture that window is the client's, and the
+    // point may lie outside the frame.
+    double x = 0, y = 0;
+    gdk_event_get_coords(ev, &x, &y);
+    POINT pt{};
+    if (!InTopLevel(gdk_event_get_window(ev), x, y, top, &pt))
+        pt = AcrossTopLevels(gdk_event_get_window(ev), x, y, top);
+    DispatchMouseInput(pt, msg, keys);
+    return ev->type != GDK_ENTER_NOTIFY;
 }
 
 void GtkWindowBackend::OnAreaAllocate(GtkWidget*, GdkRectangle*, gpointer data) {

@@ -3,6 +3,11 @@
 // above the pages included), and every page window a container placed on its
 // rectangle inside it. Pointer events over the MDI client go into the layer's
 // input entry point; the layer's capture becomes a pointer grab.
+//
+// The layer's screen coordinates are those of the frame's own surface: the
+// frame window sits at (0, 0), and pointer positions are taken relative to the
+// frame's top-level window, on X11 as on Wayland, where a client never learns
+// where its windows are.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -48,6 +53,11 @@ class GtkWindowBackend : public user32::WindowBackend {
     // Takes the system colors from the GTK theme and tells every window.
     void ApplyThemeColors();
 
+    // Where GetCursorPos puts the pointer while it is over none of the
+    // program's surfaces on Wayland (the compositor tells nothing then): far
+    // outside the frame.
+    static constexpr POINT kPointerElsewhere{-32000, -32000};
+
   private:
     struct Page {
         GtkWidget* host = nullptr;  // GtkFixed on the MDI client area
@@ -64,6 +74,9 @@ class GtkWindowBackend : public user32::WindowBackend {
     void SyncFrameRect();
     void SyncMdiClientRect();
     HWND PageOf(HWND hwnd) const;
+    GdkWindow* FrameGdkWindow() const;
+    // The pointer in the frame's coordinates (GetCursorPos).
+    bool PointerInFrame(POINT* pt) const;
 
     static gboolean OnAreaDraw(GtkWidget*, cairo_t*, gpointer);
     static gboolean OnPointer(GtkWidget*, GdkEvent*, gpointer);
