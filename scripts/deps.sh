@@ -10,6 +10,7 @@ QHF_PACKAGES=(
   libglib2.0-dev libpango1.0-dev libcairo2-dev libfontconfig-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   xvfb xauth xdotool imagemagick openssl poppler-utils
+  sway libwayland-dev libxkbcommon-dev
   fonts-wqy-microhei fonts-dejavu-core
   desktop-file-utils dpkg-dev file
   dbus-daemon at-spi2-core python3-pyatspi

@@ -71,6 +71,9 @@ void xsMDITabs::CloseTab(HWND page) {
     if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, FALSE, 0);
     SendMessageA(page, WM_CLOSE, 0, 0);
     if (many) SendMessageA(m_hWndClient, WM_SETREDRAW, TRUE, 0);
+    // The activation of the next page came while the client drew nothing:
+    // the band is drawn now, without the closed page's tab.
+    DrawTabs(m_hWndClient);
 }
 
 void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {

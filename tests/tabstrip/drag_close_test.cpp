@@ -231,3 +231,19 @@ TEST_F(StripTest, AnotherWindowTakingThePointerEndsPressHoverAndDrag) {
     }
     DestroyWindow(other);
 }
+
+// However the active page is closed (the button, a key, assistive
+// technology), the band is drawn again at once without its tab.
+TEST_F(StripTest, ClosingTheActivePageRedrawsTheBandWithoutItsTab) {
+    strip->Style(0);
+    for (const char* t : {"A", "B", "C"}) NewPage(t);
+    strip->DrawTabs(client);
+    ASSERT_EQ(strip->State().laidOut, 3u);
+    const HWND closing = Active();
+    strip->CloseActiveTab();
+    EXPECT_FALSE(IsWindow(closing));
+    EXPECT_TRUE(IsRedrawEnabled(client));
+    EXPECT_EQ(strip->State().tabs.size(), 2u);
+    EXPECT_EQ(strip->State().laidOut, 2u);
+    for (const auto& tab : strip->State().tabs) EXPECT_NE(tab.hwnd, closing);
+}
