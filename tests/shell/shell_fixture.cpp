@@ -121,7 +121,7 @@ std::string StartSway() {
     waitpid(start(true), &checked, 0);
     if (!WIFEXITED(checked) || WEXITSTATUS(checked) != 0)
         Fatal(WIFEXITED(checked) && WEXITSTATUS(checked) == 127 ? "sway is not installed"
-                                                                : "sway refuses its configuration:\n" + Tail(log));
+                                                                : "sway --validate failed:\n" + Tail(log));
     const pid_t pid = start(false);
     g_sway = pid;
     // The socket appears once the compositor is ready (a busy machine may take
