@@ -84,7 +84,8 @@ GtkWidget* ShownWindow(GType type);
 GtkWidget* FocusedWindow(GType type);
 // Presses and releases a key or key combination on the test's display.
 void XKey(const std::string& keys);
-// Any other xdotool command line on the test's display.
+// Any other xdotool command line on the test's display (X11 only: under
+// Wayland it fails the test).
 void XRaw(const std::string& args);
 // Types text (any Unicode) on the test's display.
 void XType(const std::string& text);
