@@ -24,7 +24,7 @@ TEST_F(ShellTest, PageDialogsAppearAndTheirAnswersReachThePage) {
         })) << c.button;
         Pump(200);
         EXPECT_NE(p->Caption(), c.title);  // not answered yet
-        std::system((std::string("DISPLAY=") + getenv("DISPLAY") + " xdotool key Return").c_str());
+        XKey("Return");
         EXPECT_TRUE(WaitTitle(p, c.title)) << c.button;
     }
 }
@@ -34,11 +34,10 @@ TEST_F(ShellTest, BasicAuthenticationAsksForTheLogin) {
     p->WebBrowser1->Navigate(Url("/auth"));
     Pump(1500);  // WebKit's login box is up over the page
     EXPECT_NE(p->Caption(), "认证成功");
-    const std::string x = std::string("DISPLAY=") + getenv("DISPLAY") + " xdotool ";
-    std::system((x + "type --delay 30 teacher").c_str());
-    std::system((x + "key Tab").c_str());
-    std::system((x + "type --delay 30 secret").c_str());
-    std::system((x + "key Return").c_str());
+    XType("teacher");
+    XKey("Tab");
+    XType("secret");
+    XKey("Return");
     EXPECT_TRUE(WaitTitle(p, "认证成功"));
 }
 
@@ -55,10 +54,9 @@ TEST_F(ShellTest, AFileChosenInTheUploadDialogReachesTheSite) {
     ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#f"));
     // The file chooser is up and has the keyboard.
     ASSERT_TRUE(RunUntil([] { return FocusedWindow(GTK_TYPE_FILE_CHOOSER_DIALOG) != nullptr; }));
-    const std::string xd = std::string("DISPLAY=") + getenv("DISPLAY") + " xdotool ";
-    std::system((xd + "key ctrl+l").c_str());
+    XKey("ctrl+l");
     Pump(300);
-    std::system((xd + "type --delay 20 '" + path + "'").c_str());
+    XType(path);
     // Return once the chooser has taken in the typed path (it looks for the
     // file by itself, and a Return before that is lost).
     GtkWidget* chooser = FocusedWindow(GTK_TYPE_FILE_CHOOSER_DIALOG);
@@ -70,7 +68,7 @@ TEST_F(ShellTest, AFileChosenInTheUploadDialogReachesTheSite) {
         return found;
     }));
     Pump(500);
-    std::system((xd + "key Return").c_str());
+    XKey("Return");
     ASSERT_TRUE(
         RunUntil([&] { return Eval(*p->WebBrowser1, "document.getElementById('f').files.length") == "1"; }, 8000));
     Eval(*p->WebBrowser1, "document.forms[0].submit()");
