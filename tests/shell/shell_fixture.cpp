@@ -366,8 +366,9 @@ POINT OnOutput(int x, int y) {
 // pointer is then up to date.
 void SyncGtk() { wl_display_roundtrip(gdk_wayland_display_get_wl_display(gdk_display_get_default())); }
 
-// The display point where GTK has the pointer, if over one of the program's windows.
-bool PointerSeen(POINT* at) {
+// The display point where GTK has the pointer, if over one of the program's
+// windows, and that window's top-level GDK window.
+bool PointerSeen(POINT* at, GdkWindow** top = nullptr) {
     GdkDevice* ptr = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
     double wx = 0, wy = 0;
     GdkWindow* under = ptr ? gdk_device_get_window_at_position_double(ptr, &wx, &wy) : nullptr;
@@ -375,6 +376,7 @@ bool PointerSeen(POINT* at) {
     int ox = 0, oy = 0;
     gdk_window_get_origin(under, &ox, &oy);
     *at = POINT{ox + static_cast<LONG>(std::floor(wx)), oy + static_cast<LONG>(std::floor(wy))};
+    if (top) *top = gdk_window_get_toplevel(under);
     return true;
 }
 
@@ -398,13 +400,17 @@ void XMove(int x, int y) {
     }
     // A popup's surface is not quite where GDK places it (its shadow): where
     // GTK sees the pointer land tells how far off the output point was.
+    // The point must land on the window that shows it there, not merely at
+    // the same place of GDK's reckoning on another.
     POINT o = OnOutput(x, y), seen{};
     for (int attempt = 0; attempt < 4; ++attempt) {
         Require(g_input->Move(o.x, o.y), "move");
-        if (!WindowAt(x, y)) return;  // nothing of the program's there to see it
+        GtkWindow* target = WindowAt(x, y);
+        if (!target) return;  // nothing of the program's there to see it
         SyncGtk();
-        if (!PointerSeen(&seen)) break;
-        if (seen.x == x && seen.y == y) {
+        GdkWindow* landed = nullptr;
+        if (!PointerSeen(&seen, &landed)) break;
+        if (seen.x == x && seen.y == y && landed == gtk_widget_get_window(GTK_WIDGET(target))) {
             // GDK holds a motion that comes last in its queue until its
             // window's next frame (a user's next motion would push it out
             // sooner): that frame is asked for now.
@@ -417,9 +423,16 @@ void XMove(int x, int y) {
         o.x += x - seen.x;
         o.y += y - seen.y;
     }
+    GdkWindow* landed = nullptr;
+    GtkWindow* target = WindowAt(x, y);
+    const bool over = PointerSeen(&seen, &landed);
     ADD_FAILURE() << "the pointer never reached " << x << "," << y << " (output " << o.x << "," << o.y
                   << "): GTK saw it "
-                  << (PointerSeen(&seen) ? "at " + std::to_string(seen.x) + "," + std::to_string(seen.y) : "nowhere");
+                  << (over ? "at " + std::to_string(seen.x) + "," + std::to_string(seen.y) +
+                                 (target && landed != gtk_widget_get_window(GTK_WIDGET(target))
+                                      ? " on another window than the one GDK places there"
+                                      : "")
+                           : "nowhere");
 }
 
 void XClick(int x, int y, int button) {
