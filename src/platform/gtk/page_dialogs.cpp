@@ -136,10 +136,18 @@ void OnDialogDestroy(GtkWidget* dialog, gpointer data) {
 // Keyboard for the dialog once it is on screen: without a window manager
 // nobody else gives it the focus. The news of the mapping may come after
 // its page was left and the dialog hidden again: that one stays hidden.
+// Once for each showing: on Wayland presenting a shown window makes GDK tell
+// of its mapping again, which would present it again without end.
+constexpr char kPresented[] = "qhf-presented";
+
 gboolean OnDialogMapped(GtkWidget* dialog, GdkEvent*, gpointer) {
-    if (gtk_widget_get_visible(dialog)) gtk_window_present(GTK_WINDOW(dialog));
+    if (!gtk_widget_get_visible(dialog) || g_object_get_data(G_OBJECT(dialog), kPresented)) return FALSE;
+    g_object_set_data(G_OBJECT(dialog), kPresented, dialog);
+    gtk_window_present(GTK_WINDOW(dialog));
     return FALSE;
 }
+
+void OnDialogUnmapped(GtkWidget* dialog, gpointer) { g_object_set_data(G_OBJECT(dialog), kPresented, nullptr); }
 }  // namespace
 
 void AddPageDialog(WebKitWebView* view, GtkWidget* dialog, const char* kind) {
@@ -157,6 +165,7 @@ void AddPageDialog(WebKitWebView* view, GtkWidget* dialog, const char* kind) {
     ds->open.emplace_back(dialog, kind);
     g_signal_connect(dialog, "destroy", G_CALLBACK(OnDialogDestroy), ds);
     g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), nullptr);
+    g_signal_connect(dialog, "unmap", G_CALLBACK(OnDialogUnmapped), nullptr);
     ShowIfPageShown(ds, dialog);
 }
 
