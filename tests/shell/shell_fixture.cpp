@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gdk/gdkwayland.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +91,8 @@ std::string StartSway() {
     auto start = [&](bool validate) {
         const pid_t pid = fork();
         if (pid == 0) {
+            // A test program killed (a timeout) takes its compositor with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fd >= 0) {
                 dup2(fd, 1);
