@@ -119,9 +119,7 @@ TEST_F(ShellTest, TheKeyboardReachesEveryButtonAndTheAddressBoxHasAName) {
     ASSERT_TRUE(WaitLoaded(Active()));
     GtkWidget* box = frame->Host().AddressBox();
     EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(box)), "地址");
-    int x = 0, y = 0;
-    ASSERT_TRUE(WidgetCenter(box, &x, &y));
-    XClick(x, y);
+    ClickWidget(box);
     GtkWindow* window = frame->Host().Window();
     ASSERT_TRUE(RunUntil([&] { return gtk_window_get_focus(window) == box; }));
     // Backwards from the address box through the button bar, noting each
@@ -140,7 +138,7 @@ TEST_F(ShellTest, TheKeyboardReachesEveryButtonAndTheAddressBoxHasAName) {
     for (const char* caption : {"后退", "前进", "停止", "刷新", "主页", "搜索", "购物", "关于"})
         EXPECT_TRUE(reached.count(caption)) << caption;
     // Return on a button with the keyboard presses it: 关于 opens the About box.
-    XClick(x, y);
+    ClickWidget(box);
     ASSERT_TRUE(RunUntil([&] { return gtk_window_get_focus(window) == box; }));
     GtkWidget* about = nullptr;
     for (int i = 0; i < 16 && !about; ++i) {

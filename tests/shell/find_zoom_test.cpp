@@ -8,12 +8,6 @@
 using namespace e2e;
 
 namespace {
-void ClickInto(GtkWidget* w) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(WidgetCenter(w, &x, &y));
-    XClick(x, y);
-}
-
 std::string Selection(frmWebBrowser* p) { return Eval(*p->WebBrowser1, "window.getSelection().toString()"); }
 
 std::string Counted(int n, int of) { return "第 " + std::to_string(n) + " 处，共 " + std::to_string(of) + " 处"; }
@@ -26,7 +20,7 @@ TEST_F(ShellTest, FindCountsStepsAndWrapsThroughTheMatchesOfTheActivePage) {
     article->WebBrowser1->Navigate(Url(site::kArticlePath));
     ASSERT_TRUE(
         RunUntil([&] { return article->m_URL == Url(site::kArticlePath) && !article->WebBrowser1->IsLoading(); }));
-    ClickInto(GTK_WIDGET(article->WebBrowser1->View()));
+    ClickWidget(GTK_WIDGET(article->WebBrowser1->View()));
 
     XKey("ctrl+f");
     GtkWidget* entry = frame->Host().FindEntry();
@@ -81,7 +75,7 @@ TEST_F(ShellTest, FindCountsStepsAndWrapsThroughTheMatchesOfTheActivePage) {
 // Zoom across a restart: the phases run as child processes with the same data folders.
 TEST_F(ShellTest, DISABLED_ZoomSetPhase) {
     frmWebBrowser* first = Active();
-    ClickInto(GTK_WIDGET(first->WebBrowser1->View()));
+    ClickWidget(GTK_WIDGET(first->WebBrowser1->View()));
     struct Step {
         const char* keys;  // xdotool arguments
         int percent;

@@ -12,12 +12,6 @@ bool PageHasKeyboard(frmWebBrowser* p) {
     return p && gtk_widget_is_focus(GTK_WIDGET(p->WebBrowser1->View())) && user32::GetFocus() == p->WebBrowser1->hWnd();
 }
 
-void ClickInto(GtkWidget* w) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(WidgetCenter(w, &x, &y));
-    XClick(x, y);
-}
-
 // Clicks a tab of the strip with the real pointer.
 void ClickTab(frmMain& frame, size_t index) {
     auto& strip = *frame.xsMDITabs1;
@@ -59,7 +53,7 @@ TEST_F(ShellTest, APressedTabTakesTheKeyboardFromTheAddressBoxAndShowsItsAddress
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(PageHasKeyboard(other));
 
-    ClickInto(frame->Host().AddressBox());
+    ClickWidget(frame->Host().AddressBox());
     ASSERT_TRUE(RunUntil([&] { return frame->isEditUrl; }));
     EXPECT_EQ(user32::GetFocus(), 0u);  // no window of the layer has the keyboard
 
@@ -78,14 +72,14 @@ TEST_F(ShellTest, APressedTabTakesTheKeyboardFromTheAddressBoxAndShowsItsAddress
     // A click into the other page's document gives it the keyboard as well.
     ClickTab(*frame, 2);
     ASSERT_TRUE(RunUntil([&] { return PageHasKeyboard(other); }));
-    ClickInto(frame->Host().AddressBox());
+    ClickWidget(frame->Host().AddressBox());
     ASSERT_TRUE(RunUntil([&] { return frame->isEditUrl; }));
-    ClickInto(GTK_WIDGET(other->WebBrowser1->View()));
+    ClickWidget(GTK_WIDGET(other->WebBrowser1->View()));
     EXPECT_TRUE(RunUntil([&] { return PageHasKeyboard(other) && !frame->isEditUrl; }));
 }
 
 TEST_F(ShellTest, AMenuOpenedWithThePointerKeepsWhatTheUserIsTyping) {
-    ClickInto(frame->Host().AddressBox());
+    ClickWidget(frame->Host().AddressBox());
     ASSERT_TRUE(RunUntil([&] { return frame->isEditUrl; }));
     XKey("ctrl+a");
     XKey("BackSpace");
@@ -94,10 +88,10 @@ TEST_F(ShellTest, AMenuOpenedWithThePointerKeepsWhatTheUserIsTyping) {
 
     const auto& leaf = frame->SectionItems().front();
     GtkWidget* top = gtk_menu_get_attach_widget(GTK_MENU(gtk_widget_get_parent(leaf.item)));
-    ClickInto(top);
+    ClickWidget(top);
     ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(leaf.item); }));
     Pump(200);
-    ClickInto(leaf.item);
+    ClickWidget(leaf.item);
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u; }));
     frmWebBrowser* fresh = Active();
     ASSERT_TRUE(WaitTitle(fresh, site::SectionTitle(leaf.entry->path)));
@@ -106,7 +100,7 @@ TEST_F(ShellTest, AMenuOpenedWithThePointerKeepsWhatTheUserIsTyping) {
 
     // Once the keyboard goes back to a page, the box shows the address of
     // the page that opened meanwhile.
-    ClickInto(GTK_WIDGET(fresh->WebBrowser1->View()));
+    ClickWidget(GTK_WIDGET(fresh->WebBrowser1->View()));
     EXPECT_TRUE(RunUntil([&] { return frame->Text1() == Url(leaf.entry->path); }));
 }
 
@@ -118,7 +112,7 @@ TEST_F(ShellTest, TabIntoTheAddressBoxSelectsNothingTheAddressKeysSelectAll) {
     EXPECT_FALSE(gtk_editable_get_selection_bounds(GTK_EDITABLE(box), nullptr, nullptr));
 
     for (const char* key : {"ctrl+l", "alt+d", "F6"}) {
-        ClickInto(GTK_WIDGET(Active()->WebBrowser1->View()));
+        ClickWidget(GTK_WIDGET(Active()->WebBrowser1->View()));
         ASSERT_TRUE(RunUntil([&] { return !frame->isEditUrl; })) << key;
         XKey(key);
         EXPECT_TRUE(RunUntil([&] { return frame->isEditUrl && AllSelected(box); })) << key;
@@ -136,7 +130,7 @@ TEST_F(ShellTest, KeysSwitchCloseAndReopenPagesInTabOrder) {
     const std::vector<HWND> tabs = strip.Tabs();
     ASSERT_EQ(tabs, (std::vector<HWND>{third->hWnd(), first->hWnd(), second->hWnd()}));
 
-    ClickInto(GTK_WIDGET(third->WebBrowser1->View()));
+    ClickWidget(GTK_WIDGET(third->WebBrowser1->View()));
     struct Step {
         const char* key;
         size_t tab;  // index into `tabs` of the page that is then active
@@ -177,7 +171,7 @@ TEST_F(ShellTest, KeysNavigateRefreshStopAndOpenPages) {
     frmWebBrowser* p = Active();
     p->WebBrowser1->Navigate(Url("/target"));
     ASSERT_TRUE(WaitTitle(p, "目标页"));
-    ClickInto(GTK_WIDGET(p->WebBrowser1->View()));
+    ClickWidget(GTK_WIDGET(p->WebBrowser1->View()));
     ASSERT_TRUE(RunUntil([&] { return PageHasKeyboard(p); }));
 
     struct Nav {
@@ -223,7 +217,7 @@ TEST_F(ShellTest, KeysNavigateRefreshStopAndOpenPages) {
 }
 
 TEST_F(ShellTest, CtrlPPrintsTheActivePageThroughThePrintDialog) {
-    ClickInto(GTK_WIDGET(Active()->WebBrowser1->View()));
+    ClickWidget(GTK_WIDGET(Active()->WebBrowser1->View()));
     // The page's print dialog comes up; Esc once it has the keyboard.
     bool seen = false;
     Every100ms([&] {
@@ -242,7 +236,7 @@ TEST_F(ShellTest, F11ShowsOnlyThePagesAndBringsTheBarsBack) {
     GtkWidget* win = GTK_WIDGET(frame->Host().Window());
     GtkWidget* box = frame->Host().AddressBox();
     const int w0 = gtk_widget_get_allocated_width(win), h0 = gtk_widget_get_allocated_height(win);
-    ClickInto(GTK_WIDGET(Active()->WebBrowser1->View()));
+    ClickWidget(GTK_WIDGET(Active()->WebBrowser1->View()));
     XKey("F11");
     ASSERT_TRUE(RunUntil([&] { return frame->Host().IsFullScreen() && !gtk_widget_is_visible(box); }));
     GdkRectangle screen;

@@ -15,13 +15,6 @@ using namespace e2e;
 
 namespace {
 
-// Display point of a point of the tab band, given in window coordinates of the MDI client.
-POINT Band(HWND client, int x, int y) {
-    RECT r;
-    user32::GetWindowRect(client, &r);
-    return OnDisplay(POINT{r.left + x, r.top + y});
-}
-
 // The shown top-level windows of a type.
 std::vector<GtkWidget*> ShownWindows(GType type) {
     std::vector<GtkWidget*> out;
@@ -78,7 +71,7 @@ class PageDialog : public ShellTest, public ::testing::WithParamInterface<Dialog
             if (strip.State().Tab(i).hwnd == page) index = i;
         ASSERT_NE(index, 0);
         const RECT r = strip.State().Tab(index).rect;
-        const POINT p = Band(frame->MdiClient(), (r.left + r.right) / 2 + 2 - strip.State().scrollX, 12);
+        const POINT p = BandOnDisplay(frame->MdiClient(), (r.left + r.right) / 2 + 2 - strip.State().scrollX, 12);
         XClick(p.x, p.y);
         ASSERT_TRUE(RunUntil([&] { return frame->ActiveHwnd == page; }))
             << "tab " << index << " at " << p.x << "," << p.y;
@@ -101,7 +94,7 @@ class PageDialog : public ShellTest, public ::testing::WithParamInterface<Dialog
     void PressClose() {
         auto& strip = *frame->xsMDITabs1;
         const RECT c = strip.State().buttons.close;
-        const POINT q = Band(frame->MdiClient(), (c.left + c.right) / 2 + 1, 12);
+        const POINT q = BandOnDisplay(frame->MdiClient(), (c.left + c.right) / 2 + 1, 12);
         XMove(q.x, q.y);
         ASSERT_TRUE(RunUntil([&] { return strip.State().hotButton == 3; }));
         XClick(q.x, q.y);

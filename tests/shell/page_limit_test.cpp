@@ -15,14 +15,6 @@
 
 using namespace e2e;
 
-namespace {
-void ClickWidget(GtkWidget* w) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(WidgetCenter(w, &x, &y));
-    XClick(x, y);
-}
-}  // namespace
-
 TEST_F(ShellTest, EveryWayOfOpeningAPageStopsAtTheLimit) {
     frame->pageLimit = 3;
     ASSERT_TRUE(WaitLoaded(Active()));

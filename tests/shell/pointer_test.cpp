@@ -10,12 +10,6 @@
 using namespace e2e;
 
 namespace {
-void ClickWidget(GtkWidget* w) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(WidgetCenter(w, &x, &y));
-    XClick(x, y);
-}
-
 // Gives the frame a size (and, where the display lets a window choose, a
 // place) and waits until GTK and the window layer both have it.
 void Place(frmMain& frame, int x, int y, int width, int height) {

@@ -388,6 +388,12 @@ void Require(bool done, const std::string& what) {
 }
 }  // namespace
 
+POINT BandOnDisplay(HWND client, int x, int y) {
+    RECT r;
+    user32::GetWindowRect(client, &r);
+    return OnDisplay(POINT{r.left + x, r.top + y});
+}
+
 POINT OnDisplay(POINT inFrame) {
     GtkWindow* top = gtkui::GtkWindowBackend::Instance().FrameWindow();
     GdkWindow* gw = top ? gtk_widget_get_window(GTK_WIDGET(top)) : nullptr;
@@ -536,6 +542,12 @@ bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
         g_spawn_sync(nullptr, argv, env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, &status, nullptr);
     g_strfreev(env);
     return ok && g_spawn_check_wait_status(status, nullptr);
+}
+
+void ClickWidget(GtkWidget* w) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(WidgetCenter(w, &x, &y));
+    XClick(x, y);
 }
 
 bool WidgetCenter(GtkWidget* w, int* x, int* y) {

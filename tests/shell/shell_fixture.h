@@ -66,6 +66,9 @@ bool OnWayland();
 // The display point of a point of the frame's surface, the window layer's
 // coordinates (GetWindowRect, ClientToScreen).
 POINT OnDisplay(POINT inFrame);
+// The display point of a point of the tab band, given in window coordinates
+// of the MDI client.
+POINT BandOnDisplay(HWND client, int x, int y);
 
 // Real pointer input on the test's display.
 void XClick(int x, int y, int button = 1);
@@ -75,6 +78,8 @@ void XUp(int button = 1);
 
 // Screen position of a widget's centre.
 bool WidgetCenter(GtkWidget* w, int* x, int* y);
+// A real click in the middle of a widget (a test failure when it has no place).
+void ClickWidget(GtkWidget* w);
 // The first widget of `type` under `root` (itself included) whose own text,
 // or the text of a label inside it, is `text`; null when there is none.
 GtkWidget* FindLabeled(GtkWidget* root, GType type, const std::string& text);

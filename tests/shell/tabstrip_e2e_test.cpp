@@ -6,15 +6,6 @@
 
 using namespace e2e;
 
-namespace {
-// Display point of a band point given in window coordinates of the MDI client.
-POINT Band(HWND client, int x, int y) {
-    RECT r;
-    user32::GetWindowRect(client, &r);
-    return OnDisplay(POINT{r.left + x, r.top + y});
-}
-}  // namespace
-
 TEST_F(ShellTest, TheFramesStripIsAttachedWithItsDefaults) {
     auto& strip = *frame->xsMDITabs1;
     EXPECT_EQ(strip.Style(), 4);
@@ -36,7 +27,7 @@ TEST_F(ShellTest, PointerPressesTabsAndClosesPagesInEveryDrawnStyle) {
             [&] { return frame->xsMDITabs1->State().tabs.size() == 2 && frame->xsMDITabs1->State().laidOut == 2; }));
         auto& strip = *frame->xsMDITabs1;
         const RECT r1 = strip.State().Tab(1).rect;
-        POINT p = Band(frame->MdiClient(), (r1.left + r1.right) / 2 + 2 - strip.State().scrollX, 12);
+        POINT p = BandOnDisplay(frame->MdiClient(), (r1.left + r1.right) / 2 + 2 - strip.State().scrollX, 12);
         XClick(p.x, p.y);
         ASSERT_TRUE(RunUntil([&] { return frame->ActiveHwnd != second->hWnd(); })) << style;
         EXPECT_EQ(frame->ActiveHwnd, strip.State().Tab(1).hwnd);
@@ -45,7 +36,7 @@ TEST_F(ShellTest, PointerPressesTabsAndClosesPagesInEveryDrawnStyle) {
         // The close button closes the active page (the first one) and the
         // other page becomes active.
         const RECT c = strip.State().buttons.close;
-        POINT q = Band(frame->MdiClient(), (c.left + c.right) / 2 + 1, 12);
+        POINT q = BandOnDisplay(frame->MdiClient(), (c.left + c.right) / 2 + 1, 12);
         XMove(q.x, q.y);
         ASSERT_TRUE(RunUntil([&] { return strip.State().hotButton == 3; })) << style;
         XClick(q.x, q.y);
@@ -70,7 +61,7 @@ TEST_P(StyledStrip, HoldingAScrollArrowRepeatsUntilTheEnd) {
     ASSERT_TRUE(RunUntil([&] { return strip.CanScrollLeft() || strip.CanScrollRight(); }));
     // Held, an arrow goes on scrolling step after step to the end of the row.
     auto hold = [&](const RECT& arrow, const std::function<bool()>& atEnd) {
-        POINT p = Band(frame->MdiClient(), (arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+        POINT p = BandOnDisplay(frame->MdiClient(), (arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
         XMove(p.x, p.y);
         Pump(200);
         const int32_t before = strip.State().scrollX;
@@ -103,8 +94,8 @@ TEST_P(StyledStrip, DraggingATabAcrossItsNeighbourReordersIt) {
     ASSERT_TRUE(RunUntil([&] { return strip.State().laidOut == 2; }));
     const HWND first = strip.State().Tab(1).hwnd;
     const RECT r1 = strip.State().Tab(1).rect, r2 = strip.State().Tab(2).rect;
-    POINT from = Band(frame->MdiClient(), (r1.left + r1.right) / 2 + 2, 12);
-    POINT to = Band(frame->MdiClient(), r2.right - 2 + 2, 12);
+    POINT from = BandOnDisplay(frame->MdiClient(), (r1.left + r1.right) / 2 + 2, 12);
+    POINT to = BandOnDisplay(frame->MdiClient(), r2.right - 2 + 2, 12);
     XMove(from.x, from.y);
     Pump(200);
     XDown();
