@@ -2,7 +2,7 @@
 // text as it was typed (at most completed with "http://" or "file://"), is
 // taken as it is when typed again, and agrees with GLib's reading of ASCII
 // letters and digits.
-#include "platform/address.h"
+#include "browser/base/address.h"
 
 #include <glib.h>
 

@@ -24,6 +24,8 @@ printf '%s\n' "$includes" | awk '
 function layer(p) {
     if (p ~ /^platform\/gdi\//) return "platform/gdi"
     if (p ~ /^platform\/gtk\//) return "platform/gtk"
+    if (p ~ /^browser\/base\/[^\/]+$/) return "browser/base"
+    if (p ~ /^browser\/[^\/]+$/) return "browser"
     if (p ~ /^platform\/[^\/]+$/) return "platform"
     if (p ~ /^shell\/gtk\//) return "shell/gtk"
     if (p ~ /^shell\/[^\/]+$/) return "shell"
@@ -31,7 +33,7 @@ function layer(p) {
     if (p ~ /^tabstrip\/painters\/[^\/]+$/) return "tabstrip/painters"
     if (p ~ /^tabstrip\/[^\/]+$/) return "tabstrip"
     if (p ~ /^(gfx|winsvc|app)\/[^\/]+$/ || p ~ /^site\//) { split(p, part, "/"); return part[1] }
-    if (p ~ /^(platform|shell|tabstrip|gfx|winsvc|app)\//) return "?"
+    if (p ~ /^(platform|shell|tabstrip|gfx|winsvc|app|browser)\//) return "?"
     return ""
 }
 # The toolkit a header outside the program belongs to, "" for none.
@@ -51,11 +53,14 @@ BEGIN {
     may["tabstrip/painters"] = "platform platform/gdi gfx tabstrip/value tabstrip/painters"
     may["tabstrip"] = "platform platform/gdi gfx winsvc tabstrip/value tabstrip/painters tabstrip"
     may["platform/gtk"] = "platform platform/gdi platform/gtk"
+    may["browser/base"] = "browser/base"
+    may["browser"] = "platform platform/gdi platform/gtk browser/base browser"
     may["shell/gtk"] = "platform platform/gdi platform/gtk shell/gtk"
-    may["shell"] = "platform platform/gdi gfx winsvc tabstrip/value tabstrip/painters tabstrip platform/gtk shell/gtk shell"
-    may["app"] = "platform platform/gdi gfx winsvc tabstrip/value tabstrip/painters tabstrip platform/gtk shell/gtk shell app site"
+    may["shell"] = "platform platform/gdi gfx winsvc tabstrip/value tabstrip/painters tabstrip platform/gtk browser/base browser shell/gtk shell"
+    may["app"] = "platform platform/gdi gfx winsvc tabstrip/value tabstrip/painters tabstrip platform/gtk browser/base browser shell/gtk shell app site"
     # Which toolkits each layer may include; the others include none.
-    kits["platform/gtk"] = "GTK WebKit"
+    kits["platform/gtk"] = "GTK"
+    kits["browser"] = "GTK WebKit"
     kits["shell/gtk"] = "GTK"
     kits["shell"] = "GTK"
     kits["app"] = "GTK"

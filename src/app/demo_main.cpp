@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/gtk/gtk_backend.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 #include "shell/frmMain.h"
 #include "site/site_server.h"

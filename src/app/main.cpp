@@ -2,7 +2,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gtk_backend.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 #include "shell/frmMain.h"
 

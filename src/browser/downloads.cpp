@@ -1,4 +1,4 @@
-#include "platform/gtk/downloads.h"
+#include "browser/downloads.h"
 
 #include <glib/gstdio.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/gtk/page_dialogs.h"
-#include "platform/gtk/web_browser.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/page_dialogs.h"
+#include "browser/web_browser.h"
+#include "browser/web_engine.h"
 #include "platform/utf.h"
 
 namespace gtkui {

@@ -1,4 +1,4 @@
-#include "platform/gtk/page_dialogs.h"
+#include "browser/page_dialogs.h"
 
 #include <webkit2/webkit2.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/site.h"
+#include "browser/site.h"
 
 #include <glib.h>
 #include <libsoup/soup.h>

@@ -1,16 +1,16 @@
-#include "platform/gtk/web_browser.h"
+#include "browser/web_browser.h"
 
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
 #include <utility>
 
-#include "platform/address.h"
-#include "platform/gtk/downloads.h"
+#include "browser/base/address.h"
+#include "browser/downloads.h"
 #include "platform/gtk/gtk_backend.h"
-#include "platform/gtk/page_dialogs.h"
-#include "platform/gtk/site.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/page_dialogs.h"
+#include "browser/site.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 
 namespace gtkui {

@@ -1,4 +1,4 @@
-#include "platform/gtk/web_engine.h"
+#include "browser/web_engine.h"
 
 #include <gio/gio.h>
 #include <glib/gstdio.h>
@@ -14,7 +14,7 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/gtk/web_browser.h"
+#include "browser/web_browser.h"
 
 namespace gtkui {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gtk/web_browser.h"
+#include "browser/web_browser.h"
 #include "shell/gtk/frame_host.h"
 
 class FindInPage {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/gtk/gtk_backend.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 #include "shell/frmAbout.h"
 #include "shell/frmWebBrowser.h"

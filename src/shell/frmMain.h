@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gtk/web_browser.h"
+#include "browser/web_browser.h"
 #include "shell/display_text.h"
 #include "shell/find_in_page.h"
 #include "shell/frame_keys.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gtk/web_browser.h"
+#include "browser/web_browser.h"
 
 class frmMain;
 

@@ -1,6 +1,6 @@
 // What the address box makes of typed text: addresses with a scheme as they
 // are, host names and paths completed, and nothing else changed.
-#include "platform/address.h"
+#include "browser/base/address.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/gtk/downloads.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/downloads.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 #include "shell_fixture.h"
 

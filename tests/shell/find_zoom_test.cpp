@@ -1,7 +1,7 @@
 // Find in page and zoom, in the running program with real keys and wheel.
 #include <glib/gstdio.h>
 
-#include "platform/gtk/web_engine.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 #include "shell_fixture.h"
 

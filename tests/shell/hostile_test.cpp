@@ -1,8 +1,8 @@
 // Pages that try to make the program lie to its user.
 #include <gtk/gtkunixprint.h>
 
-#include "platform/gtk/downloads.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/downloads.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 #include "shell/display_text.h"
 #include "shell_fixture.h"

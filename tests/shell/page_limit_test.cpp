@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/web_engine.h"
+#include "browser/web_engine.h"
 #include "shell_fixture.h"
 
 using namespace e2e;

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "platform/gtk/gtk_backend.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 #include "virtual_input.h"
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/gtk/site.h"
-#include "platform/gtk/web_engine.h"
+#include "browser/site.h"
+#include "browser/web_engine.h"
 #include "platform/user32.h"
 #include "shell_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/address.h"
+#include "browser/base/address.h"
 
 #include <string_view>
 
