@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/gtk/gtk_backend.h"
 #include "browser/web_engine.h"
+#include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
 #include "shell/frmMain.h"
 #include "site/site_server.h"

@@ -1,8 +1,8 @@
 // 青禾坊教育社区专用浏览器: the frame on the community site.
 #include <gtk/gtk.h>
 
-#include "platform/gtk/gtk_backend.h"
 #include "browser/web_engine.h"
+#include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
 #include "shell/frmMain.h"
 

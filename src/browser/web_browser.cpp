@@ -7,10 +7,10 @@
 
 #include "browser/base/address.h"
 #include "browser/downloads.h"
-#include "platform/gtk/gtk_backend.h"
 #include "browser/page_dialogs.h"
 #include "browser/site.h"
 #include "browser/web_engine.h"
+#include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
 
 namespace gtkui {
@@ -70,6 +70,7 @@ struct WebBrowser::Signals {
     static gboolean OnFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit,
                                   gpointer self);
+    static void OnMemoryReport(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
 };
 
 std::string WebBrowser::InterpretAddress(const std::string& typed) { return address::InterpretAddress(typed); }
@@ -87,15 +88,28 @@ std::shared_ptr<WebBrowser> WebBrowser::Create(HWND parent) {
         b->earlyUri_ = std::exchange(g_earlyUri, {});
         g_object_unref(b->view_);  // AdoptView took a reference of its own
     } else {
-        b->AdoptView(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext())));
+        b->AdoptView(NewView());
     }
     return b;
+}
+
+WebKitWebView* WebBrowser::NewView(WebKitWebView* related) {
+    WebKitUserContentManager* ucm = webkit_user_content_manager_new();
+    InstallPageMemory(ucm);
+    GObject* view = related
+                        ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings",
+                                                             webkit_web_view_get_settings(related),
+                                                             "user-content-manager", ucm, nullptr))
+                        : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", WebEngineContext(),
+                                                             "user-content-manager", ucm, nullptr));
+    g_object_unref(ucm);
+    return WEBKIT_WEB_VIEW(view);
 }
 
 void WebBrowser::StartEarly(const std::string& address) {
     const std::string uri = InterpretAddress(address);
     if (uri.empty() || g_earlyView) return;
-    g_earlyView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext()));
+    g_earlyView = NewView();
     g_object_ref_sink(g_earlyView);
     ConfigureView(g_earlyView);
     g_earlyUri = uri;
@@ -143,6 +157,9 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     g_signal_connect(view_, "print", G_CALLBACK(Signals::OnPrintRequest), this);
     g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Signals::OnFileChooser), this);
     g_signal_connect(view_, "scroll-event", G_CALLBACK(Signals::OnScroll), this);
+    g_signal_connect(webkit_web_view_get_user_content_manager(view_),
+                     (std::string("script-message-received::") + kMemoryChannel).c_str(),
+                     G_CALLBACK(Signals::OnMemoryReport), this);
     // The user acting on the page lets it ask for dialogs again.
     auto acted = +[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
         auto* self = static_cast<WebBrowser*>(d);
@@ -186,6 +203,7 @@ void WebBrowser::ReleaseView() {
     view_ = nullptr;
     g_signal_handlers_disconnect_by_data(v, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(v), this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(v), this);
     g_object_set_data(G_OBJECT(v), "qhf-browser", nullptr);
     // The page's dialogs go with it and their requests are cancelled; no
     // answer reaches this control any more.
@@ -210,7 +228,7 @@ void WebBrowser::Navigate(const std::string& address) {
             site_ = SiteOf(uri);
             return;
         }
-        AdoptView(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext())));
+        AdoptView(NewView());
     }
     JoinSiteOf(uri);
     webkit_web_view_load_uri(view_, uri.c_str());
@@ -256,7 +274,7 @@ void WebBrowser::JoinSiteOf(const std::string& uri) {
     if (site.empty() || site == site_) return;
     if (WebBrowser* partner = PageOfSite(site)) {
         // A view made related to a page of the same site lives in that page's web process.
-        AdoptView(WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(partner->view_)));
+        AdoptView(NewView(partner->view_));
     }
     site_ = site;
 }
@@ -473,13 +491,22 @@ gboolean WebBrowser::Signals::OnScroll(GtkWidget*, GdkEvent* ev, gpointer data) 
 }
 
 void WebBrowser::RunJavaScript(const std::string& script, std::function<void(bool, const std::string&)> done) {
+    Evaluate(script, nullptr, std::move(done));
+}
+
+void WebBrowser::RunInMemoryWorld(const std::string& script, std::function<void(bool, const std::string&)> done) {
+    Evaluate(script, kMemoryWorld, std::move(done));
+}
+
+void WebBrowser::Evaluate(const std::string& script, const char* world,
+                          std::function<void(bool, const std::string&)> done) {
     if (!view_) {
         if (done) done(false, {});
         return;
     }
     auto* cb = new std::function<void(bool, const std::string&)>(std::move(done));
     webkit_web_view_evaluate_javascript(
-        view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+        view_, script.c_str(), -1, world, nullptr, nullptr,
         +[](GObject* obj, GAsyncResult* res, gpointer data) {
             auto* fn = static_cast<std::function<void(bool, const std::string&)>*>(data);
             GError* err = nullptr;
@@ -498,6 +525,59 @@ void WebBrowser::RunJavaScript(const std::string& script, std::function<void(boo
             delete fn;
         },
         cb);
+}
+
+std::string WebBrowser::SessionState() const {
+    if (!view_) return {};
+    WebKitWebViewSessionState* state = webkit_web_view_get_session_state(view_);
+    if (!state) return {};
+    GBytes* bytes = webkit_web_view_session_state_serialize(state);
+    webkit_web_view_session_state_unref(state);
+    if (!bytes) return {};
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string out(data ? data : "", data ? size : 0);
+    g_bytes_unref(bytes);
+    return out;
+}
+
+void WebBrowser::RestoreSession(const std::string& state, const std::string& address) {
+    if (!view_) return;
+    WebKitWebViewSessionState* restored = nullptr;
+    if (!state.empty()) {
+        GBytes* bytes = g_bytes_new(state.data(), state.size());
+        restored = webkit_web_view_session_state_new(bytes);
+        g_bytes_unref(bytes);
+    }
+    if (!restored) {
+        Navigate(address);
+        return;
+    }
+    crashedAddress_.clear();
+    noticeAddress_.clear();
+    if (!earlyUri_.empty()) {
+        earlyUri_.clear();
+        AdoptView(NewView());
+    }
+    // Into the web process of the site's open pages while the view is still fresh.
+    JoinSiteOf(InterpretAddress(address));
+    webkit_web_view_restore_session_state(view_, restored);
+    webkit_web_view_session_state_unref(restored);
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
+    WebKitBackForwardListItem* current = list ? webkit_back_forward_list_get_current_item(list) : nullptr;
+    if (current)
+        webkit_web_view_go_to_back_forward_list_item(view_, current);
+    else
+        Navigate(address);
+}
+
+void WebBrowser::Signals::OnMemoryReport(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
+    auto* self = static_cast<WebBrowser*>(data);
+    if (!self->view_ || !self->MemoryReport) return;
+    if (const std::optional<PageMemoryReport> report = DecodePageMemoryReport(message)) {
+        std::shared_ptr<WebBrowser> keep = self->shared_from_this();
+        self->MemoryReport(*report);
+    }
 }
 
 void WebBrowser::Fire(const std::function<void(const std::string&)>& ev, const std::string& text) {
@@ -636,7 +716,7 @@ GtkWidget* WebBrowser::Signals::OnCreate(WebKitWebView* v, WebKitNavigationActio
     if (cancel || !target || !target->view_ || !keep->view_ || keep->view_ != v) return nullptr;
     // WebKit loads the requested page into a view related to the opener; it
     // takes the place of the new control's blank one.
-    auto* related = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(v));
+    WebKitWebView* related = NewView(v);
     target->AdoptView(related);
     target->openedByPage_ = true;
     return GTK_WIDGET(related);
@@ -647,6 +727,7 @@ void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminatio
     const char* uri = webkit_web_view_get_uri(v);
     self->crashedAddress_ = uri && *uri ? uri : "about:blank";
     self->site_.clear();
+    if (self->ProcessEnded) self->ProcessEnded();
     const std::string addr = self->crashedAddress_;
     gchar* esc = g_markup_escape_text(addr.c_str(), -1);
     const std::string html =

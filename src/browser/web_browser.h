@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/page_memory.h"
 #include "platform/wintypes.h"
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -71,6 +72,22 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     std::function<void()> WindowClosing;
     // Ctrl with the wheel over the page: +1 a step larger, -1 a step smaller.
     std::function<void(int direction)> ZoomWheel;
+    // The user typed into a field of the page, sent a form or scrolled
+    // (page_memory.h).
+    std::function<void(const PageMemoryReport& report)> MemoryReport;
+    // The page's web process ended; the page shows a notice until 刷新.
+    std::function<void()> ProcessEnded;
+
+    // The engine's own record of the page's back/forward list, serialized;
+    // empty when the view has none.
+    std::string SessionState() const;
+    // Gives the view a back/forward list recorded before (SessionState) and
+    // opens its current entry; a record the engine does not take opens
+    // `address` instead, as Navigate does.
+    void RestoreSession(const std::string& state, const std::string& address);
+    // Runs script in the program's own script world of the page (not the
+    // page's), where the page memory's functions are.
+    void RunInMemoryWorld(const std::string& script, std::function<void(bool ok, const std::string& value)> done = {});
 
     // Zoom of the page, 1.0 = 100 %.
     double ZoomLevel() const;
@@ -112,6 +129,11 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
 
   private:
     explicit WebBrowser(HWND hwnd);
+    // A new view of the program's context, or one related to `related` (in
+    // its web process), with a content manager of its own that carries the
+    // page memory's script, so that its reports name this view alone.
+    static WebKitWebView* NewView(WebKitWebView* related = nullptr);
+    void Evaluate(const std::string& script, const char* world, std::function<void(bool, const std::string&)> done);
     void AdoptView(WebKitWebView* view);
     void ReleaseView();
     // Pages of one site share one web process: a view that has shown

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/gtk/gtk_backend.h"
 #include "browser/web_engine.h"
+#include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
 #include "shell/frmAbout.h"
 #include "shell/frmWebBrowser.h"
@@ -41,11 +41,18 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
     xsMDITabs1 = xsMDITabs::Create(tabHost);
     xsMDITabs1->aboutHandler = [this] { frmAbout::Show(nullptr, root_); };
     xsMDITabs1->ReadProperties(tabProperties);
+    // A tab dragged to another place ends with a click on the tab strip.
+    xsMDITabs1->TabClick = [this](HWND&, int16_t&, int32_t&, int32_t&) { SessionChanged(); };
     Form_Load();
 }
 
 frmMain::~frmMain() {
+    // Closing the frame is a normal end: the session says so, and the pages
+    // go with the frame, not onto the reopen stack.
+    closing_ = true;
+    if (session_) session_->EndNormally();
     if (flashSource_) g_source_remove(flashSource_);
+    if (noticeSource_) g_source_remove(noticeSource_);
     frmAbout::Unload();
     if (xsMDITabs1) xsMDITabs1->Terminate();
     // Closing the frame closes every page window with it.
@@ -141,8 +148,116 @@ void frmMain::Toolbar1_ButtonClick(int Index) {
 }
 
 void frmMain::Form_Load() {
-    frmWebBrowser& first = NewPage(root_);
-    first.Maximize();
+    session_ = std::make_unique<gtkui::SessionKeeper>(gtkui::WebEngineDataDir());
+    gtkui::SessionKeeper::LastRun last = session_->Open();
+    session_->snapshot = [this] { return Snapshot(); };
+    session_->onWriteFailed = [this](const std::string& text) { Notice(text); };
+    std::vector<std::string> notices;
+    if (!last.notice.empty()) notices.push_back(last.notice);
+    closedPages_ = std::move(last.session.closed);
+    if (last.crashed) {
+        // The last run ended without closing: its pages come back as they were.
+        RestorePages(last.session);
+        notices.push_back("已恢复上次的 " + std::to_string(PageHandles().size()) + " 个网页");
+    } else {
+        frmWebBrowser& first = NewPage(root_);
+        first.Maximize();
+        // After a normal end the last run's pages wait on the reopen stack,
+        // the first tab on top, so that they come back in their order.
+        const std::vector<session::PageRecord>& pages = last.session.pages;
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it) closedPages_.push_back(*it);
+        if (closedPages_.size() > kClosedPagesKept)
+            closedPages_.erase(closedPages_.begin(),
+                               closedPages_.begin() + static_cast<long>(closedPages_.size() - kClosedPagesKept));
+        if (!pages.empty())
+            notices.push_back("按 Ctrl+Shift+T 可重新打开上次的 " +
+                              std::to_string(std::min(pages.size(), kClosedPagesKept)) + " 个网页");
+    }
+    if (!notices.empty()) {
+        std::string text;
+        for (const std::string& n : notices) text += (text.empty() ? "" : "；") + n;
+        Notice(text);
+    }
+    SessionChanged();
+}
+
+void frmMain::RestorePages(const session::Session& last) {
+    const size_t count = std::min(last.pages.size(), pageLimit);
+    const size_t active = last.active >= 0 && static_cast<size_t>(last.active) < count ? last.active : 0;
+    std::vector<frmWebBrowser*> made;
+    restoring_ = true;
+    for (size_t i = 0; i < count; ++i) {
+        try {
+            made.push_back(&RestorePage(last.pages[i], false));
+        } catch (const std::exception&) {
+            made.push_back(nullptr);  // a window that cannot be made loses that page only
+        }
+    }
+    restoring_ = false;
+    if (made.empty() || !made.front()) {
+        if (PageHandles().empty()) NewPage(root_).Maximize();
+        return;
+    }
+    made.front()->Maximize();
+    frmWebBrowser* shown = made[active] ? made[active] : made.front();
+    xsMDITabs1->SelectTab(shown->hWnd());
+    shown->LoadPending();
+}
+
+frmWebBrowser& frmMain::RestorePage(const session::PageRecord& record, bool now) {
+    auto page = std::make_unique<frmWebBrowser>(*this);
+    frmWebBrowser& ref = *page;
+    pages_[page->hWnd()] = std::move(page);
+    // A zoom the page had is its site's, if the site has none kept.
+    const std::string host = HostOfAddress(record.address);
+    if (!host.empty() && record.zoomPercent != ZoomLevels::kDefault && zoom_->PercentFor(host) == ZoomLevels::kDefault)
+        zoom_->Set(host, record.zoomPercent);
+    ref.Restore(record, now);
+    SessionChanged();
+    return ref;
+}
+
+void frmMain::ReopenClosedPage() {
+    // A refused page stays among the closed ones, to be opened later.
+    if (closedPages_.empty() || !RoomForPage()) return;
+    const session::PageRecord record = std::move(closedPages_.back());
+    closedPages_.pop_back();
+    RestorePage(record, true);
+}
+
+session::Session frmMain::Snapshot() {
+    session::Session s;
+    for (HWND h : xsMDITabs1 ? xsMDITabs1->Tabs() : PageHandles()) {
+        const frmWebBrowser* p = PageByHandle(h);
+        if (!p) continue;
+        if (h == ActiveHwnd) s.active = static_cast<int>(s.pages.size());
+        s.pages.push_back(p->Record());
+    }
+    s.closed = closedPages_;
+    return s;
+}
+
+void frmMain::SessionChanged() {
+    if (session_ && !closing_) session_->Changed();
+}
+
+void frmMain::ShowPageStatus(const std::string& text) {
+    pageStatus_ = text;
+    if (!noticeSource_) SetStatusBar1SimpleText(text);
+}
+
+void frmMain::Notice(const std::string& text) {
+    if (noticeSource_) g_source_remove(noticeSource_);
+    SetStatusBar1SimpleText(text);
+    noticeSource_ = g_timeout_add(
+        kNoticeMs,
+        +[](gpointer d) -> gboolean {
+            auto* self = static_cast<frmMain*>(d);
+            self->noticeSource_ = 0;
+            self->SetStatusBar1SimpleText(self->pageStatus_);
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 void frmMain::Show() {
@@ -169,6 +284,7 @@ frmWebBrowser& frmMain::NewPage(const std::string& strUrl) {
     const HWND h = page->hWnd();
     pages_[h] = std::move(page);
     ref.WebBrowser1->Navigate(strUrl);
+    SessionChanged();
     return ref;
 }
 
@@ -179,7 +295,12 @@ void frmMain::mFiles_Click(int Index) {
                 if (RoomForPage()) NewPage("about:blank");
             });
             break;
-        case 3: _exit(0);  // at once: no question, no closing logic
+        case 3:
+            // At once: no question, no closing logic; only the session is
+            // written first, so that the next start knows the end was normal.
+            closing_ = true;
+            if (session_) session_->EndNormally();
+            _exit(0);
         default: break;
     }
 }
@@ -239,17 +360,21 @@ std::vector<HWND> frmMain::PageHandles() const {
 void frmMain::PageClosed(HWND hwnd) {
     auto it = pages_.find(hwnd);
     if (it == pages_.end()) return;
-    const std::string address = it->second->m_URL;
-    if (!address.empty()) {
-        closedPages_.push_back(address);
-        if (closedPages_.size() > kClosedPagesKept) closedPages_.erase(closedPages_.begin());
+    if (!closing_) {
+        session::PageRecord record = it->second->LastRecord().value_or(it->second->Record());
+        if (!record.address.empty() || !record.state.empty()) {
+            closedPages_.push_back(std::move(record));
+            if (closedPages_.size() > kClosedPagesKept) closedPages_.erase(closedPages_.begin());
+        }
     }
     pages_.erase(it);
     // With no page left there is no page state to show.
-    if (pages_.empty()) SetStatusBar1SimpleText("");
+    if (pages_.empty()) ShowPageStatus("");
+    SessionChanged();
 }
 
 void frmMain::PageActivated(frmWebBrowser& page) {
+    SessionChanged();
     if (isEditUrl) addressStale_ = true;
     if (find_) find_->PageActivated(page.WebBrowser1);
 }
@@ -266,6 +391,8 @@ std::string HostOf(const std::string& address) {
 
 int PercentOf(double level) { return static_cast<int>(level * 100.0 + 0.5); }
 }  // namespace
+
+std::string frmMain::HostOfAddress(const std::string& address) { return HostOf(address); }
 
 void frmMain::ApplyZoom(gtkui::WebBrowser& web) {
     const std::string host = HostOf(web.LocationURL());
@@ -289,6 +416,7 @@ void frmMain::ZoomPage(gtkui::WebBrowser& web, int direction) {
                 HostOf(page->WebBrowser1->LocationURL()) == host)
                 ApplyZoom(*page->WebBrowser1);
     }
+    SessionChanged();
     if (next != now) FlashStatus(next == ZoomLevels::kDefault ? std::string() : "缩放：" + std::to_string(next) + "%");
 }
 
@@ -358,14 +486,7 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
             mFiles_Click(1);
             host_->SelectAddress();
             break;
-        case C::ReopenClosedPage:
-            // A refused page stays among the closed ones, to be opened later.
-            if (!closedPages_.empty() && RoomForPage()) {
-                const std::string address = closedPages_.back();
-                closedPages_.pop_back();
-                NewPage(address);
-            }
-            break;
+        case C::ReopenClosedPage: ReopenClosedPage(); break;
         case C::FocusAddress: host_->SelectAddress(); break;
         case C::Refresh: Toolbar1_ButtonClick(4); break;
         case C::Stop:

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "browser/base/session_file.h"
+#include "browser/session_keeper.h"
 #include "browser/web_browser.h"
 #include "shell/display_text.h"
 #include "shell/find_in_page.h"
@@ -108,13 +110,32 @@ class frmMain {
     void ZoomPage(gtkui::WebBrowser& web, int direction);
     ZoomLevels& Zoom() { return *zoom_; }
     FindInPage& Find() { return *find_; }
-    // Addresses of closed pages, the last one closed at the back.
-    const std::vector<std::string>& ClosedPages() const { return closedPages_; }
-    static constexpr size_t kClosedPagesKept = 20;
+    // Closed pages that Ctrl+Shift+T brings back, the last one closed at the
+    // back; kept across runs with the session.
+    const std::vector<session::PageRecord>& ClosedPages() const { return closedPages_; }
+    static constexpr size_t kClosedPagesKept = session::kMaxClosed;
+
+    // The session: the open pages as they are now, kept on disk as they
+    // change; after a run that did not end normally the next start brings
+    // them back.
+    session::Session Snapshot();
+    void SessionChanged();
+    gtkui::SessionKeeper* Session() { return session_.get(); }
+    // A page's status, shown while it is the active page and no notice of
+    // the program's own holds the status bar.
+    void ShowPageStatus(const std::string& text);
+    // A notice of the program's own, in the status bar for kNoticeMs
+    // whatever the pages say meanwhile.
+    void Notice(const std::string& text);
+    static constexpr guint kNoticeMs = 8000;
 
   private:
     friend class frmWebBrowser;
     void Form_Load();
+    void RestorePages(const session::Session& last);
+    frmWebBrowser& RestorePage(const session::PageRecord& record, bool now);
+    void ReopenClosedPage();
+    static std::string HostOfAddress(const std::string& address);
     void Form_Resize(int innerWidthPx);
     void BuildMenus();
     void PageClosed(HWND hwnd);
@@ -131,7 +152,14 @@ class frmMain {
     GtkWidget* fileItems_[4] = {};
     std::unique_ptr<ZoomLevels> zoom_;
     std::unique_ptr<FindInPage> find_;
-    std::vector<std::string> closedPages_;
+    std::vector<session::PageRecord> closedPages_;
+    std::unique_ptr<gtkui::SessionKeeper> session_;
+    // Pages of the last run are being made: none loads before the active one.
+    bool restoring_ = false;
+    // The frame is going: its pages close with it, not one by one.
+    bool closing_ = false;
+    std::string pageStatus_;
+    guint noticeSource_ = 0;
     // An activation happened while the user was typing in the address box:
     // when the keyboard goes back to a page, the box shows that page's address.
     bool addressStale_ = false;

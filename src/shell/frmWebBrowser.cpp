@@ -1,5 +1,6 @@
 #include "shell/frmWebBrowser.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -46,6 +47,8 @@ frmWebBrowser::~frmWebBrowser() {
         WebBrowser1->NewWindow2 = nullptr;
         WebBrowser1->StatusTextChange = nullptr;
         WebBrowser1->TitleChange = nullptr;
+        WebBrowser1->MemoryReport = nullptr;
+        WebBrowser1->ProcessEnded = nullptr;
     }
     if (IsWindow(hwnd_)) {
         SetWindowLongA(hwnd_, GWL_USERDATA, 0);
@@ -71,7 +74,10 @@ void frmWebBrowser::OnCreate(HWND h) {
     WebBrowser1->ZoomWheel = [this](int direction) { main_.ZoomPage(*WebBrowser1, direction); };
     // Closed from the loop, not from inside the engine's signal.
     WebBrowser1->WindowClosing = [this] { PostMessageA(hwnd_, WM_CLOSE, 0, 0); };
-    WebBrowser1->DocumentComplete = [this](const std::string&) { main_.Find().PageLoaded(WebBrowser1); };
+    WebBrowser1->DocumentComplete = [this](const std::string& u) { WebBrowser1_DocumentComplete(u); };
+    WebBrowser1->MemoryReport = [this](const gtkui::PageMemoryReport& r) { WebBrowser1_MemoryReport(r); };
+    // What was typed into the page comes back with it after 刷新.
+    WebBrowser1->ProcessEnded = [this] { putBackTyped_ = true; };
 }
 
 LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -104,6 +110,10 @@ LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
                 return r;
             }
             break;
+        case WM_DESTROY:
+            // The page is still there: its record goes to the reopen stack.
+            if (self) self->lastRecord_ = self->Record();
+            break;
         case WM_NCDESTROY: {
             const LRESULT r = DefWindowProcA(h, m, w, l);
             if (self) self->main_.PageClosed(h);  // the frame lets the page go
@@ -121,7 +131,9 @@ void frmWebBrowser::Form_Activate() {
     if (!main_.isEditUrl) main_.SetText1(m_URL);
     main_.ActiveWeb = WebBrowser1;
     // The status bar always tells the state of the page the user looks at.
-    main_.SetStatusBar1SimpleText(m_status);
+    main_.ShowPageStatus(m_status);
+    // A page brought back from the last run loads when it is first shown.
+    if (!main_.restoring_) LoadPending();
 }
 
 void frmWebBrowser::Form_Resize() {
@@ -142,6 +154,7 @@ void frmWebBrowser::WebBrowser1_NavigateComplete2(const std::string& URL) {
     m_URL = URL;
     if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
     main_.ApplyZoom(*WebBrowser1);
+    main_.SessionChanged();
 }
 
 void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& ppDisp, bool& Cancel) {
@@ -164,7 +177,7 @@ void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& p
 
 void frmWebBrowser::WebBrowser1_StatusTextChange(const std::string& Text) {
     m_status = Text;
-    if (IsActive()) main_.SetStatusBar1SimpleText(Text);
+    if (IsActive()) main_.ShowPageStatus(Text);
 }
 
 void frmWebBrowser::RefusedPopup() {
@@ -188,4 +201,80 @@ void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {
     SetWindowTextA(hwnd_, Text);
     m_URL = WebBrowser1->LocationURL();
     if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
+    main_.SessionChanged();
+}
+
+void frmWebBrowser::WebBrowser1_DocumentComplete(const std::string& URL) {
+    main_.Find().PageLoaded(WebBrowser1);
+    // The notice of a dead page is no document of the page's own.
+    if (!WebBrowser1->CrashedAddress().empty()) return;
+    if (const auto at = std::exchange(putBackScroll_, std::nullopt); at && (at->first || at->second))
+        WebBrowser1->RunInMemoryWorld(gtkui::ScrollScript(at->first, at->second));
+    if (std::exchange(putBackTyped_, false)) PutBackTypedText(URL);
+}
+
+void frmWebBrowser::PutBackTypedText(const std::string& URL) {
+    const session::TypedText* kept = session::TypedTextFor(memory_, URL);
+    if (!kept || kept->fields.empty()) return;
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const session::TypedField& f : kept->fields) fields.emplace_back(f.key, f.value);
+    std::weak_ptr<gtkui::WebBrowser> web = WebBrowser1;
+    const HWND h = hwnd_;
+    frmMain& main = main_;
+    WebBrowser1->RunInMemoryWorld(gtkui::PutBackScript(fields), [web, h, &main](bool ok, const std::string& filled) {
+        frmWebBrowser* self = main.PageByHandle(h);
+        if (!ok || !self || web.lock() != self->WebBrowser1 || filled.empty() || filled == "0") return;
+        self->WebBrowser1_StatusTextChange("已恢复未发送的文字");
+    });
+}
+
+void frmWebBrowser::WebBrowser1_MemoryReport(const gtkui::PageMemoryReport& report) {
+    using Kind = gtkui::PageMemoryReport::Kind;
+    bool changed = false;
+    switch (report.kind) {
+        case Kind::Typed: changed = session::KeepTypedText(memory_, report.address, report.key, report.value); break;
+        case Kind::Sent: changed = session::ForgetTypedText(memory_, report.address, report.keys); break;
+        case Kind::Scrolled:
+            changed = memory_.scrollX != report.x || memory_.scrollY != report.y;
+            memory_.scrollX = report.x;
+            memory_.scrollY = report.y;
+            break;
+    }
+    if (changed) main_.SessionChanged();
+}
+
+session::PageRecord frmWebBrowser::Record() const {
+    if (pending_) return *pending_;
+    session::PageRecord r = memory_;
+    r.address = m_URL;
+    const std::string caption = Caption();
+    r.title = caption == kLoadingCaption ? std::string() : caption;
+    if (WebBrowser1 && !WebBrowser1->IsClosed()) {
+        r.state = WebBrowser1->SessionState();
+        r.zoomPercent = static_cast<int>(std::lround(WebBrowser1->ZoomLevel() * 100.0));
+    }
+    return r;
+}
+
+void frmWebBrowser::Restore(const session::PageRecord& record, bool now) {
+    pending_ = record;
+    m_URL = record.address;
+    SetWindowTextA(hwnd_,
+                   record.title.empty() ? (record.address.empty() ? kLoadingCaption : record.address) : record.title);
+    if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
+    if (now) LoadPending();
+}
+
+void frmWebBrowser::LoadPending() {
+    if (!pending_ || !WebBrowser1) return;
+    const session::PageRecord r = std::move(*pending_);
+    pending_.reset();
+    memory_.typed = r.typed;
+    memory_.scrollX = r.scrollX;
+    memory_.scrollY = r.scrollY;
+    putBackTyped_ = !r.typed.empty();
+    putBackScroll_ = std::make_pair(r.scrollX, r.scrollY);
+    WebBrowser1->RestoreSession(r.state, r.address.empty() ? "about:blank" : r.address);
+    // After the view it loads in is settled (a page of its site may have lent its process).
+    if (r.zoomPercent > 0) WebBrowser1->SetZoomLevel(r.zoomPercent / 100.0);
 }

@@ -4,8 +4,10 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "browser/base/session_file.h"
 #include "browser/web_browser.h"
 
 class frmMain;
@@ -34,6 +36,19 @@ class frmWebBrowser {
     static constexpr int kStormLimit = 10;
     static constexpr int kStormSeconds = 5;
 
+    // The page as the session keeps it: address, title, the engine's
+    // back/forward list, zoom, scroll position and the text typed into it.
+    session::PageRecord Record() const;
+    // Brings back a page recorded before, with its history, zoom, scroll
+    // position and typed text: loaded now, or when it is first shown.
+    void Restore(const session::PageRecord& record, bool now);
+    // Recorded and not loaded yet.
+    bool Pending() const { return pending_.has_value(); }
+    // Loads a page recorded before, if it waits.
+    void LoadPending();
+    // Text typed into the page's forms and not sent, by document.
+    const session::PageRecord& Memory() const { return memory_; }
+
   private:
     static LRESULT WndProc(HWND h, UINT m, WPARAM w, LPARAM l);
     static void EnsureClass();
@@ -45,7 +60,10 @@ class frmWebBrowser {
     void WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& ppDisp, bool& Cancel);
     void WebBrowser1_StatusTextChange(const std::string& Text);
     void WebBrowser1_TitleChange(const std::string& Text);
+    void WebBrowser1_DocumentComplete(const std::string& URL);
+    void WebBrowser1_MemoryReport(const gtkui::PageMemoryReport& report);
     bool IsActive() const;
+    void PutBackTypedText(const std::string& URL);
 
     frmMain& main_;
     HWND hwnd_ = 0;
@@ -56,4 +74,19 @@ class frmWebBrowser {
     int refusedPopups_ = 0;  // refused in the current burst
     guint burstSource_ = 0;
     static constexpr guint kBurstQuietMs = 700;
+
+    // Typed text and scroll position of the page (the rest of its record
+    // is read from the page when asked for).
+    session::PageRecord memory_;
+    // A recorded page waiting to be loaded when first shown.
+    std::optional<session::PageRecord> pending_;
+    // When the next document finishes loading: put kept text back (the
+    // page came back after a crash, a restart or a reopen), scroll to where it was.
+    bool putBackTyped_ = false;
+    std::optional<std::pair<int, int>> putBackScroll_;
+    // The record taken as the window goes, while its page is still there.
+    std::optional<session::PageRecord> lastRecord_;
+
+  public:
+    const std::optional<session::PageRecord>& LastRecord() const { return lastRecord_; }
 };

@@ -72,7 +72,7 @@ TEST_F(ShellTest, EveryWayOfOpeningAPageStopsAtTheLimit) {
     XKey("ctrl+w");
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u; }));
     ASSERT_EQ(frame->ClosedPages().size(), 2u);
-    const std::string closed = frame->ClosedPages().back();
+    const std::string closed = frame->ClosedPages().back().address;
     XKey("ctrl+shift+t");
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 3u; }));
     EXPECT_TRUE(RunUntil([&] { return Active()->m_URL == closed; }));

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gdk/gdkwayland.h>
+#include <glib/gstdio.h>
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -20,8 +21,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/gtk/gtk_backend.h"
 #include "browser/web_engine.h"
+#include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
 #include "virtual_input.h"
 
@@ -766,6 +767,9 @@ void ShellTest::SetUp() {
     const char* port = getenv("QHF_E2E_SITE_PORT");
     site = std::make_unique<site::SiteServer>(port ? static_cast<unsigned>(std::atoi(port)) : 0u);
     ASSERT_TRUE(site->Ok());
+    // Each test starts as a first run; the phases of a restart test find
+    // what the phase before them left.
+    if (!port) g_unlink((gtkui::WebEngineDataDir() + "/session").c_str());
     frame = std::make_unique<frmMain>(site->Root());
     frame->Show();
     ASSERT_TRUE(WaitTitle(Active(), "青禾坊教育社区"));
