@@ -90,6 +90,26 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     if (p == kLessonPath) return Reply(msg, LessonPage());
     if (p == kArticlePath) return Reply(msg, ArticlePage());
     if (p == "/target") return Reply(msg, Page("目标页", "<h1>目标页</h1>"));
+    if (p == "/reply") {
+        // A forum reply: what a teacher types here must survive a crash until it is sent.
+        if (std::strcmp(soup_server_message_get_method(msg), "POST") == 0)
+            return Reply(msg, Page("回复已发表", "<p>回复已发表</p>"));
+        return Reply(msg, Page("发表回复",
+                               "<form method='post' action='/reply' id='form'>"
+                               "<input name='subject' id='subject' style='font-size:24px'>"
+                               "<textarea name='body' id='body' rows='6' cols='40' style='font-size:24px'>"
+                               "</textarea>"
+                               "<input type='password' name='pw' id='pw' style='font-size:24px'>"
+                               "<input name='code' id='code' autocomplete='off' style='font-size:24px'>"
+                               "<div contenteditable='true' id='note' style='font-size:24px;min-height:40px;"
+                               "border:1px solid #888'></div>"
+                               "<input type='submit' id='send' value='发表' style='font-size:24px'></form>"));
+    }
+    if (p == "/long") {
+        std::string body = "<h1 id='top'>长网页</h1>";
+        for (int i = 1; i <= 200; ++i) body += "<p style='height:40px'>第 " + std::to_string(i) + " 段</p>";
+        return Reply(msg, Page("长网页", body));
+    }
     if (p == "/graphics")
         return Reply(
             msg, Page("图形",

@@ -98,21 +98,24 @@ constexpr const char* kScript = R"JS(
     }, 250);
   }, {capture: true, passive: true});
 
-  // Puts kept text back into the fields found again that are still empty;
-  // answers how many it filled.
+  // Puts kept text back into the fields found again that are still empty
+  // (the engine may have put it back itself, from the page's history);
+  // answers how many fields hold their kept text now.
   function putBack(kept) {
     const list = fields();
-    let filled = 0;
+    let back = 0;
     for (const el of list) {
       if (refused(el)) continue;
       const key = keyOf(el, list);
       const entry = kept.find((k) => k[0] === key);
-      if (!entry || valueOf(el).trim() !== '') continue;
-      if (el.isContentEditable) el.innerText = entry[1]; else el.value = entry[1];
-      el.dispatchEvent(new Event('input', {bubbles: true}));
-      filled++;
+      if (!entry) continue;
+      if (valueOf(el).trim() === '') {
+        if (el.isContentEditable) el.innerText = entry[1]; else el.value = entry[1];
+        el.dispatchEvent(new Event('input', {bubbles: true}));
+      }
+      if (valueOf(el) === entry[1]) back++;
     }
-    return filled;
+    return back;
   }
   window.__qhfMemory = {putBack: putBack};
 })();

@@ -34,8 +34,8 @@ struct PageMemoryReport {
 std::optional<PageMemoryReport> DecodePageMemoryReport(WebKitJavascriptResult* message);
 
 // Scripts for the same world: put kept text back into the fields found
-// again (only into fields still empty; the result is how many were
-// filled), and scroll to a position.
+// again (only into fields still empty; the result is how many fields hold
+// their kept text afterwards), and scroll to a position.
 std::string PutBackScript(const std::vector<std::pair<std::string, std::string>>& fields);
 std::string ScrollScript(int x, int y);
 

@@ -47,7 +47,10 @@ SessionKeeper::LastRun SessionKeeper::Open() {
             const std::string aside = wholefile::KeepAside(path_);
             std::fprintf(stderr, "qinghefang-browser: the session file %s cannot be used (%s)%s%s\n", path_.c_str(),
                          read.detail.c_str(), aside.empty() ? "" : "; kept as ", aside.c_str());
-            last.notice = "上次的网页记录无法读取（" + read.detail + "）";
+            const std::string why = read.error == session::ReadError::Damaged        ? "文件已损坏"
+                                    : read.error == session::ReadError::NewerVersion ? "由更新的版本写成"
+                                                                                     : "无法读取：" + read.detail;
+            last.notice = "上次打开的网页的记录无法使用（" + why + "）";
             last.notice += aside.empty() ? "，本次从主页开始" : "，已另存为 " + aside + "，本次从主页开始";
             break;
         }

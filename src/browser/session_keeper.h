@@ -78,9 +78,8 @@ class SessionKeeper {
     // takes the place of an older one not yet written).
     std::thread writer_;
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    std::condition_variable wake_;
     std::optional<session::Session> pending_;
-    bool writing_ = false;
     bool stop_ = false;
     std::atomic<unsigned> written_{0}, failed_{0};
     std::string failure_;  // under mutex_

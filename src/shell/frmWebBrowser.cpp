@@ -224,7 +224,10 @@ void frmWebBrowser::PutBackTypedText(const std::string& URL) {
     WebBrowser1->RunInMemoryWorld(gtkui::PutBackScript(fields), [web, h, &main](bool ok, const std::string& filled) {
         frmWebBrowser* self = main.PageByHandle(h);
         if (!ok || !self || web.lock() != self->WebBrowser1 || filled.empty() || filled == "0") return;
-        self->WebBrowser1_StatusTextChange("已恢复未发送的文字");
+        // The program's own word: it holds the status bar for a while.
+        const std::string said = "已恢复未发送的文字";
+        self->m_status = said;
+        if (self->IsActive()) main.Notice(said);
     });
 }
 

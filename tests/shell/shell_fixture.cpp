@@ -526,11 +526,11 @@ unsigned FreePort() {
     return ntohs(a.sin_port);
 }
 
-bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
-              const std::vector<std::pair<std::string, std::string>>& extra) {
+int RunPhaseStatus(const std::string& phase, unsigned port, const std::string& home,
+                   const std::vector<std::pair<std::string, std::string>>& extra) {
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return false;
+    if (n <= 0) return -1;
     const std::string filter = "--gtest_filter=ShellTest.DISABLED_" + phase;
     gchar* argv[] = {self, const_cast<gchar*>(filter.c_str()), const_cast<gchar*>("--gtest_also_run_disabled_tests"),
                      nullptr};
@@ -542,7 +542,13 @@ bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
     const gboolean ok =
         g_spawn_sync(nullptr, argv, env, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, &status, nullptr);
     g_strfreev(env);
-    return ok && g_spawn_check_wait_status(status, nullptr);
+    return ok ? status : -1;
+}
+
+bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
+              const std::vector<std::pair<std::string, std::string>>& extra) {
+    const int status = RunPhaseStatus(phase, port, home, extra);
+    return status != -1 && g_spawn_check_wait_status(status, nullptr);
 }
 
 void ClickWidget(GtkWidget* w) {
@@ -644,10 +650,13 @@ std::string Eval(gtkui::WebBrowser& b, const std::string& script) {
 
 bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, int* y) {
     const std::string v = Eval(b, "(function(){var r=document.querySelector('" + selector +
-                                      "').getBoundingClientRect();return Math.round(r.left+r.width/2)"
-                                      "+','+Math.round(r.top+r.height/2);})()");
-    int ex = 0, ey = 0;
-    if (std::sscanf(v.c_str(), "%d,%d", &ex, &ey) != 2) return false;
+                                      "').getBoundingClientRect();return (r.left+r.width/2)"
+                                      "+','+(r.top+r.height/2);})()");
+    double cx = 0, cy = 0;
+    if (std::sscanf(v.c_str(), "%lf,%lf", &cx, &cy) != 2) return false;
+    // The page's own coordinates are its CSS pixels, grown by its zoom.
+    const int ex = static_cast<int>(std::lround(cx * b.ZoomLevel()));
+    const int ey = static_cast<int>(std::lround(cy * b.ZoomLevel()));
     GtkWidget* w = GTK_WIDGET(b.View());
     GdkWindow* gw = gtk_widget_get_window(w);
     if (!gw) return false;
@@ -772,7 +781,10 @@ void ShellTest::SetUp() {
     if (!port) g_unlink((gtkui::WebEngineDataDir() + "/session").c_str());
     frame = std::make_unique<frmMain>(site->Root());
     frame->Show();
-    ASSERT_TRUE(WaitTitle(Active(), "青禾坊教育社区"));
+    // A phase that finds the pages of a run before it waits for them itself.
+    if (!getenv("QHF_E2E_RESTORING")) {
+        ASSERT_TRUE(WaitTitle(Active(), "青禾坊教育社区"));
+    }
 }
 
 void ShellTest::TearDown() {

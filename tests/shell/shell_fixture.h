@@ -102,6 +102,11 @@ unsigned FreePort();
 // QHF_E2E_DATA_HOME in `env` gives the child another data folder.
 bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
               const std::vector<std::pair<std::string, std::string>>& env = {});
+// The same, answering the child's wait status (-1 when it could not run).
+// QHF_E2E_RESTORING=1 in `env` lets the child start on pages of a run before
+// it instead of waiting for the home page.
+int RunPhaseStatus(const std::string& phase, unsigned port, const std::string& home,
+                   const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // Screen position of the centre of the element `selector` in a page.
 bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, int* y);
