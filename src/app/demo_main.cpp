@@ -13,7 +13,10 @@ int main(int argc, char** argv) {
     gtkui::PrepareStorage();
     gtkui::InstallFontSubstitutes();
     gtk_init(&argc, &argv);
-    site::SiteServer site;
+    // QHF_DEMO_PORT fixes the sample site's port (a measurement that starts
+    // the demo again on pages of an earlier run needs the same addresses).
+    const char* port = g_getenv("QHF_DEMO_PORT");
+    site::SiteServer site(port ? static_cast<unsigned>(g_ascii_strtoull(port, nullptr, 10)) : 0u);
     if (!site.Ok()) {
         std::fprintf(stderr, "qinghefang-demo: the sample site cannot listen on 127.0.0.1\n");
         return 1;

@@ -148,8 +148,8 @@ void frmMain::Toolbar1_ButtonClick(int Index) {
 }
 
 void frmMain::Form_Load() {
-    session_ = std::make_unique<gtkui::SessionKeeper>(gtkui::WebEngineDataDir());
-    gtkui::SessionKeeper::LastRun last = session_->Open();
+    session_ = std::make_unique<session::SessionKeeper>(gtkui::WebEngineDataDir());
+    session::SessionKeeper::LastRun last = session_->Open();
     session_->snapshot = [this] { return Snapshot(); };
     session_->onWriteFailed = [this](const std::string& text) { Notice(text); };
     std::vector<std::string> notices;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browser/base/session_file.h"
-#include "browser/session_keeper.h"
+#include "browser/base/session_keeper.h"
 #include "browser/web_browser.h"
 #include "shell/display_text.h"
 #include "shell/find_in_page.h"
@@ -120,7 +120,7 @@ class frmMain {
     // them back.
     session::Session Snapshot();
     void SessionChanged();
-    gtkui::SessionKeeper* Session() { return session_.get(); }
+    session::SessionKeeper* Session() { return session_.get(); }
     // A page's status, shown while it is the active page and no notice of
     // the program's own holds the status bar.
     void ShowPageStatus(const std::string& text);
@@ -153,7 +153,7 @@ class frmMain {
     std::unique_ptr<ZoomLevels> zoom_;
     std::unique_ptr<FindInPage> find_;
     std::vector<session::PageRecord> closedPages_;
-    std::unique_ptr<gtkui::SessionKeeper> session_;
+    std::unique_ptr<session::SessionKeeper> session_;
     // Pages of the last run are being made: none loads before the active one.
     bool restoring_ = false;
     // The frame is going: its pages close with it, not one by one.

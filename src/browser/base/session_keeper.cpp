@@ -1,10 +1,10 @@
-#include "browser/session_keeper.h"
+#include "browser/base/session_keeper.h"
 
 #include <glib/gstdio.h>
 
 #include <cstdio>
 
-namespace gtkui {
+namespace session {
 
 namespace {
 constexpr const char* kFileName = "session";
@@ -34,22 +34,22 @@ SessionKeeper::LastRun SessionKeeper::Open() {
         last.notice = "另一个正在运行的本程序在保存会话，这次打开的网页关闭后不能恢复";
         return last;
     }
-    session::ReadResult read = session::ReadSessionFile(path_);
+    ReadResult read = ReadSessionFile(path_);
     switch (read.error) {
-        case session::ReadError::None:
+        case ReadError::None:
             last.session = std::move(read.session);
             last.crashed = !last.session.cleanEnd && !last.session.pages.empty();
             break;
-        case session::ReadError::Missing: break;
-        case session::ReadError::Unreadable:
-        case session::ReadError::Damaged:
-        case session::ReadError::NewerVersion: {
+        case ReadError::Missing: break;
+        case ReadError::Unreadable:
+        case ReadError::Damaged:
+        case ReadError::NewerVersion: {
             const std::string aside = wholefile::KeepAside(path_);
             std::fprintf(stderr, "qinghefang-browser: the session file %s cannot be used (%s)%s%s\n", path_.c_str(),
                          read.detail.c_str(), aside.empty() ? "" : "; kept as ", aside.c_str());
-            const std::string why = read.error == session::ReadError::Damaged        ? "文件已损坏"
-                                    : read.error == session::ReadError::NewerVersion ? "由更新的版本写成"
-                                                                                     : "无法读取：" + read.detail;
+            const std::string why = read.error == ReadError::Damaged        ? "文件已损坏"
+                                    : read.error == ReadError::NewerVersion ? "由更新的版本写成"
+                                                                            : "无法读取：" + read.detail;
             last.notice = "上次打开的网页的记录无法使用（" + why + "）";
             last.notice += aside.empty() ? "，本次从主页开始" : "，已另存为 " + aside + "，本次从主页开始";
             break;
@@ -76,7 +76,7 @@ void SessionKeeper::Due() {
     if (snapshot) Queue(snapshot());
 }
 
-void SessionKeeper::Queue(session::Session s) {
+void SessionKeeper::Queue(Session s) {
     {
         std::lock_guard<std::mutex> hold(mutex_);
         pending_ = std::move(s);
@@ -91,7 +91,7 @@ void SessionKeeper::EndNormally() {
         g_source_remove(timer_);
         timer_ = 0;
     }
-    session::Session last = snapshot ? snapshot() : session::Session{};
+    Session last = snapshot ? snapshot() : Session{};
     last.cleanEnd = true;
     // The writer finishes what it has; the last word is written here, at once.
     {
@@ -109,7 +109,7 @@ void SessionKeeper::WriterLoop() {
     for (;;) {
         wake_.wait(hold, [this] { return stop_ || pending_.has_value(); });
         if (stop_) return;
-        session::Session s = std::move(*pending_);
+        Session s = std::move(*pending_);
         pending_.reset();
         hold.unlock();
         Write(s);
@@ -117,8 +117,8 @@ void SessionKeeper::WriterLoop() {
     }
 }
 
-void SessionKeeper::Write(const session::Session& s) {
-    const std::string why = wholefile::Write(path_, session::Serialize(s), 0600);
+void SessionKeeper::Write(const Session& s) {
+    const std::string why = wholefile::Write(path_, Serialize(s), 0600);
     if (why.empty()) {
         ++written_;
         return;
@@ -146,4 +146,4 @@ gboolean SessionKeeper::ReportFailure(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-}  // namespace gtkui
+}  // namespace session

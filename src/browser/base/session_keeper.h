@@ -19,7 +19,7 @@
 #include "browser/base/session_file.h"
 #include "browser/base/whole_file.h"
 
-namespace gtkui {
+namespace session {
 
 class SessionKeeper {
   public:
@@ -34,7 +34,7 @@ class SessionKeeper {
 
     // What the last run left, read once at start.
     struct LastRun {
-        session::Session session;
+        Session session;
         // The last run did not end normally and left pages.
         bool crashed = false;
         // What the user must be told about the file (damaged, newer, kept
@@ -45,7 +45,7 @@ class SessionKeeper {
     LastRun Open();
 
     // The session as it is now; asked for when a write is due.
-    std::function<session::Session()> snapshot;
+    std::function<Session()> snapshot;
     // Told once when the session cannot be written (a full disk, a folder
     // made read-only); the last good file stays as it was.
     std::function<void(const std::string& notice)> onWriteFailed;
@@ -64,9 +64,9 @@ class SessionKeeper {
 
   private:
     void Due();
-    void Queue(session::Session s);
+    void Queue(Session s);
     void WriterLoop();
-    void Write(const session::Session& s);
+    void Write(const Session& s);
     static gboolean ReportFailure(gpointer self);
 
     std::string folder_, path_;
@@ -79,7 +79,7 @@ class SessionKeeper {
     std::thread writer_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<session::Session> pending_;
+    std::optional<Session> pending_;
     bool stop_ = false;
     std::atomic<unsigned> written_{0}, failed_{0};
     std::string failure_;  // under mutex_
@@ -87,4 +87,4 @@ class SessionKeeper {
     guint failureSource_ = 0;
 };
 
-}  // namespace gtkui
+}  // namespace session

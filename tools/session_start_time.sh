@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Start to the active page loaded, with a session of N pages left by a run
+# that did not end normally, against the same start with one page and with
+# no session at all. The session file is made here (the program's own
+# format: two header lines and a GVariant) with N pages of the sample site,
+# the active one in the middle; the demo restores them, loading only the
+# active one. Each case runs several times, interleaved; the medians are printed.
+#
+#   tools/session_start_time.sh [build dir] [runs] [pages]
+#   e.g. tools/session_start_time.sh build 7 50
+set -euo pipefail
+build=${1:-build}
+runs=${2:-7}
+pages=${3:-50}
+demo=$build/src/qinghefang-demo
+[[ -x $demo ]] || { echo "no $demo" >&2; exit 1; }
+
+source "$(dirname "$0")/xvfb_display.sh"
+qhf_start_xvfb 1920x1080
+tmp=""
+app=""
+cleanup() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  sleep 0.3
+  kill "$xpid" 2>/dev/null || true
+  [[ -n $tmp ]] && rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+
+# make_session <file> <pages>: a session of <pages> pages of the sample site.
+make_session() {
+  /usr/bin/python3 - "$1" "$2" "$port" <<'PY'
+import hashlib, sys
+from gi.repository import GLib
+path, n, port = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+paths = ["/", "/target", "/long-title", "/long", "/frame", "/reply"]
+records = []
+for i in range(n):
+    address = "http://127.0.0.1:%s%s" % (port, paths[i % len(paths)])
+    records.append((address, "page %d" % i, b"", 100, 0, 0, []))
+value = GLib.Variant("(a(ssayiiia(sa(ss)))ia(ssayiiia(sa(ss)))b)", (records, n // 2, [], False))
+payload = value.get_normal_form().get_data_as_bytes().get_data()
+with open(path, "wb") as f:
+    f.write(b"QHFSESSION 1\n")
+    f.write(("%s %d\n" % (hashlib.sha256(payload).hexdigest(), len(payload))).encode())
+    f.write(payload)
+PY
+}
+
+# run_once <pages>: seconds from the process's start to the active page loaded.
+run_once() {
+  tmp=$(mktemp -d /tmp/qhf-session-start-XXXXXX)
+  mkdir -p "$tmp/data/qinghefang-browser"
+  if (($1 > 0)); then make_session "$tmp/data/qinghefang-browser/session" "$1"; fi
+  DISPLAY=$disp XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp HOME=$tmp \
+    QHF_DEMO_PORT=$port QHF_REPORT_START=1 "$demo" >"$tmp/out" 2>"$tmp/err" &
+  app=$!
+  local t=""
+  for _ in $(seq 300); do
+    t=$(sed -n 's/^first page loaded after \([0-9.]*\) s$/\1/p' "$tmp/err" 2>/dev/null || true)
+    [[ -n $t ]] && break
+    sleep 0.05
+  done
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+  sleep 1  # the sandbox and the engine's helpers end
+  rm -rf "$tmp" 2>/dev/null || true
+  tmp=""
+  [[ -n $t ]] || { echo "no first page within 15 s ($1 pages)" >&2; exit 1; }
+  echo "$t"
+}
+
+declare -A all
+for i in $(seq "$runs"); do
+  for n in 0 1 "$pages"; do
+    t=$(run_once "$n")
+    echo "run $i, session of $n pages: $t s"
+    all[$n]+="$t "
+  done
+done
+median() { printf '%s\n' $1 | sort -n | sed -n "$(((runs + 1) / 2))p"; }
+for n in 0 1 "$pages"; do
+  printf 'median, session of %s pages: %s s\n' "$n" "$(median "${all[$n]}")"
+done
