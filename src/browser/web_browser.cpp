@@ -116,6 +116,15 @@ void WebBrowser::StartEarly(const std::string& address) {
     webkit_web_view_load_uri(g_earlyView, uri.c_str());
 }
 
+void WebBrowser::DropEarly() {
+    if (!g_earlyView) return;
+    WebKitWebView* v = std::exchange(g_earlyView, nullptr);
+    g_earlyUri.clear();
+    webkit_web_view_stop_loading(v);
+    webkit_web_view_try_close(v);
+    g_object_unref(v);
+}
+
 WebBrowser::WebBrowser(HWND hwnd) : hwnd_(hwnd) {
     LiveBrowsers().push_back(this);
     const WNDPROC base = GetWindowLongA(hwnd, GWL_WNDPROC);

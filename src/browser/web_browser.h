@@ -123,6 +123,9 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // that load instead of starting another. Nothing is told of the load
     // until the control has the view.
     static void StartEarly(const std::string& address);
+    // The first page will not be that address after all (the pages of the
+    // last run come back instead): the early view and its load are dropped.
+    static void DropEarly();
 
     // Turns text typed by a user into an address WebKit can load.
     static std::string InterpretAddress(const std::string& typed);

@@ -157,6 +157,7 @@ void frmMain::Form_Load() {
     closedPages_ = std::move(last.session.closed);
     if (last.crashed) {
         // The last run ended without closing: its pages come back as they were.
+        gtkui::WebBrowser::DropEarly();
         RestorePages(last.session);
         notices.push_back("已恢复上次的 " + std::to_string(PageHandles().size()) + " 个网页");
     } else {

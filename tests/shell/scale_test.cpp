@@ -126,8 +126,8 @@ TEST_F(ShellTest, DISABLED_ScaleChangePhase) {
     ASSERT_EQ(gtk_widget_get_scale_factor(window), 1);
     frame->mFiles_Click(1);
     ASSERT_TRUE(RunUntil([&] { return strip.State().tabs.size() == 2 && strip.State().laidOut == 2; }));
-    Pump(300);
-    EXPECT_EQ(BandDifferences(client), 0);
+    // Shown once GTK has drawn it; a busy machine takes longer.
+    EXPECT_TRUE(RunUntil([&] { return BandDifferences(client) == 0; }, 5000)) << BandDifferences(client);
     // The screen's scale becomes 2: the frame, the window layer and the
     // strip's surfaces follow, and the band is shown at device resolution.
     ScalingSettings settings;
@@ -136,9 +136,9 @@ TEST_F(ShellTest, DISABLED_ScaleChangePhase) {
         return gtk_widget_get_scale_factor(window) == 2 && user32::GetWindowScale(client) == 2 &&
                strip.TabRowSurface()->Scale() == 2;
     }));
-    Pump(500);
     EXPECT_EQ(user32::GetWindowSurface(client)->scale, 2);
-    EXPECT_EQ(BandDifferences(client), 0);
+    // Shown once GTK has drawn it; a busy machine takes longer.
+    EXPECT_TRUE(RunUntil([&] { return BandDifferences(client) == 0; }, 5000)) << BandDifferences(client);
     // The pointer still presses the tab drawn where it presses.
     const HWND first = strip.State().Tab(1).hwnd;
     const RECT r1 = strip.State().Tab(1).rect;
@@ -148,9 +148,9 @@ TEST_F(ShellTest, DISABLED_ScaleChangePhase) {
     ASSERT_TRUE(settings.Set(1));
     ASSERT_TRUE(
         RunUntil([&] { return gtk_widget_get_scale_factor(window) == 1 && user32::GetWindowScale(client) == 1; }));
-    Pump(500);
-    EXPECT_EQ(strip.TabRowSurface()->Scale(), 1);
-    EXPECT_EQ(BandDifferences(client), 0);
+    EXPECT_TRUE(RunUntil([&] { return strip.TabRowSurface()->Scale() == 1; }));
+    // Shown once GTK has drawn it; a busy machine takes longer.
+    EXPECT_TRUE(RunUntil([&] { return BandDifferences(client) == 0; }, 5000)) << BandDifferences(client);
     XMove(10, 700);
 }
 
@@ -175,10 +175,9 @@ TEST_F(ShellTest, DISABLED_ScaleTwoPhase) {
     strip.SelectTab(first);
     ASSERT_TRUE(RunUntil([&] { return frame->ActiveHwnd == first && strip.State().scrollX == 0; }));
     EXPECT_EQ(user32::GetWindowSurface(client)->scale, kScale);
-    Pump(300);
     // What the strip drew is what the screen shows, device pixel for device
     // pixel: GTK copies it without stretching.
-    EXPECT_EQ(BandDifferences(client), 0);
+    EXPECT_TRUE(RunUntil([&] { return BandDifferences(client) == 0; }, 5000)) << BandDifferences(client);
 
     // The second tab as drawn.
     const RECT r2 = strip.State().Tab(2).rect;

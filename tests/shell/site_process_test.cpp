@@ -4,6 +4,7 @@
 // and no other page; the first page may start loading before the frame is
 // built. 127.0.0.1 and localhost serve the same sample site on
 // the same port and count as two sites.
+#include <glib/gstdio.h>
 #include <signal.h>
 #include <webkit2/webkit2.h>
 
@@ -209,6 +210,8 @@ class FirstPageStartedEarly : public ShellTest, public ::testing::WithParamInter
 
 TEST_P(FirstPageStartedEarly, LoadsOnceAndTellsEveryStepAsAPageOpenedLater) {
     frame.reset();
+    // A first start: no pages of the run before wait to be reopened.
+    g_unlink((gtkui::WebEngineDataDir() + "/session").c_str());
     Pump(100);
     const size_t before = site->Requests().size();
     gtkui::WebEngineStartEarly(Url(GetParam().early));
