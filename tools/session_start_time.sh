@@ -54,19 +54,8 @@ run_once() {
   tmp=$(mktemp -d /tmp/qhf-session-start-XXXXXX)
   mkdir -p "$tmp/data/qinghefang-browser"
   if (($1 > 0)); then make_session "$tmp/data/qinghefang-browser/session" "$1"; fi
-  DISPLAY=$disp XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp HOME=$tmp \
-    QHF_DEMO_PORT=$port QHF_REPORT_START=1 "$demo" >"$tmp/out" 2>"$tmp/err" &
-  app=$!
-  local t=""
-  for _ in $(seq 300); do
-    t=$(sed -n 's/^first page loaded after \([0-9.]*\) s$/\1/p' "$tmp/err" 2>/dev/null || true)
-    [[ -n $t ]] && break
-    sleep 0.05
-  done
-  kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
-  app=""
-  sleep 1  # the sandbox and the engine's helpers end
+  local t
+  t=$(qhf_first_load "$demo" "$tmp" QHF_DEMO_PORT="$port")
   rm -rf "$tmp" 2>/dev/null || true
   tmp=""
   [[ -n $t ]] || { echo "no first page within 15 s ($1 pages)" >&2; exit 1; }

@@ -29,22 +29,10 @@ trap cleanup EXIT
 times=()
 for i in $(seq "$runs"); do
   tmp=$(mktemp -d /tmp/qhf-start-XXXXXX)
-  DISPLAY=$disp XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp HOME=$tmp \
-    QHF_REPORT_START=1 "$demo" >"$tmp/out" 2>"$tmp/err" &
-  app=$!
-  t=""
-  for _ in $(seq 200); do
-    t=$(sed -n 's/^first page loaded after \([0-9.]*\) s$/\1/p' "$tmp/err" 2>/dev/null || true)
-    [[ -n $t ]] && break
-    sleep 0.05
-  done
-  kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
-  app=""
-  sleep 1  # the sandbox and the engine's helpers end
+  t=$(qhf_first_load "$demo" "$tmp")
   rm -rf "$tmp" 2>/dev/null || true
   tmp=""
-  [[ -n $t ]] || { echo "run $i: no first page within 10 s" >&2; exit 1; }
+  [[ -n $t ]] || { echo "run $i: no first page within 15 s" >&2; exit 1; }
   echo "run $i: $t s"
   times+=("$t")
 done

@@ -16,3 +16,26 @@ qhf_start_xvfb() {
   echo "no Xvfb" >&2
   exit 1
 }
+
+# qhf_first_load <demo> <folder> [VAR=value ...]: starts the demo on $disp
+# with its data, cache and runtime folders under <folder> (and the given
+# variables), waits for its report of the first page loaded, ends it and
+# prints the seconds from its start to that load; nothing when none came
+# within 15 s. It ends the demo itself, whichever way.
+qhf_first_load() {
+  local demo=$1 folder=$2 t=""
+  shift 2
+  env DISPLAY="$disp" XDG_DATA_HOME="$folder/data" XDG_CACHE_HOME="$folder/cache" XDG_RUNTIME_DIR="$folder" \
+    HOME="$folder" QHF_REPORT_START=1 "$@" "$demo" >"$folder/out" 2>"$folder/err" &
+  app=$!
+  for _ in $(seq 300); do
+    t=$(sed -n 's/^first page loaded after \([0-9.]*\) s$/\1/p' "$folder/err" 2>/dev/null || true)
+    [[ -n $t ]] && break
+    sleep 0.05
+  done
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+  sleep 1  # the sandbox and the engine's helpers end
+  echo "$t"
+}

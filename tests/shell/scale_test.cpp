@@ -60,6 +60,16 @@ long BandDifferences(HWND client) {
     return compared * 2 >= static_cast<long>(s->width) * 25 * s->scale ? differ : -1;
 }
 
+// Waits until the band on screen is the surface's (GTK draws it on its next
+// frames; a busy machine takes longer), letting the loop run between looks.
+bool BandShown(HWND client) {
+    for (int i = 0; i < 40; ++i) {
+        Pump(150);
+        if (BandDifferences(client) == 0) return true;
+    }
+    return false;
+}
+
 // An X settings manager of the test's own that announces a window scaling
 // factor, which GTK follows when GDK_SCALE does not fix the scale.
 class ScalingSettings {
@@ -126,8 +136,7 @@ TEST_F(ShellTest, DISABLED_ScaleChangePhase) {
     ASSERT_EQ(gtk_widget_get_scale_factor(window), 1);
     frame->mFiles_Click(1);
     ASSERT_TRUE(RunUntil([&] { return strip.State().tabs.size() == 2 && strip.State().laidOut == 2; }));
-    // Shown once GTK has drawn it; a busy machine takes longer.
-    EXPECT_TRUE(RunUntil([&] { return BandDifferences(client) == 0; }, 5000)) << BandDifferences(client);
+    EXPECT_TRUE(BandShown(client)) << BandDifferences(client);
     // The screen's scale becomes 2: the frame, the window layer and the
     // strip's surfaces follow, and the band is shown at device resolution.
     ScalingSettings settings;
@@ -137,8 +146,7 @@ TEST_F(ShellTest, DISABLED_ScaleChangePhase) {
                strip.TabRowSurface()->Scale() == 2;
     }));
     EXPECT_EQ(user32::GetWindowSurface(client)->scale, 2);
-    // Shown once GTK has drawn it; a busy machine takes longer.
-    EXPECT_TRUE(RunUntil([&] { return BandDifferences(client) == 0; }, 5000)) << BandDifferences(client);
+    EXPECT_TRUE(BandShown(client)) << BandDifferences(client);
     // The pointer still presses the tab drawn where it presses.
     const HWND first = strip.State().Tab(1).hwnd;
     const RECT r1 = strip.State().Tab(1).rect;
@@ -149,8 +157,7 @@ TEST_F(ShellTest, DISABLED_ScaleChangePhase) {
     ASSERT_TRUE(
         RunUntil([&] { return gtk_widget_get_scale_factor(window) == 1 && user32::GetWindowScale(client) == 1; }));
     EXPECT_TRUE(RunUntil([&] { return strip.TabRowSurface()->Scale() == 1; }));
-    // Shown once GTK has drawn it; a busy machine takes longer.
-    EXPECT_TRUE(RunUntil([&] { return BandDifferences(client) == 0; }, 5000)) << BandDifferences(client);
+    EXPECT_TRUE(BandShown(client)) << BandDifferences(client);
     XMove(10, 700);
 }
 
@@ -177,7 +184,7 @@ TEST_F(ShellTest, DISABLED_ScaleTwoPhase) {
     EXPECT_EQ(user32::GetWindowSurface(client)->scale, kScale);
     // What the strip drew is what the screen shows, device pixel for device
     // pixel: GTK copies it without stretching.
-    EXPECT_TRUE(RunUntil([&] { return BandDifferences(client) == 0; }, 5000)) << BandDifferences(client);
+    EXPECT_TRUE(BandShown(client)) << BandDifferences(client);
 
     // The second tab as drawn.
     const RECT r2 = strip.State().Tab(2).rect;
