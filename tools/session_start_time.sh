@@ -3,8 +3,8 @@
 # that did not end normally, against the same start with one page and with
 # no session at all. The session file is made here (the program's own
 # format: two header lines and a GVariant) with N pages of the sample site,
-# the active one in the middle; the demo restores them, loading only the
-# active one. Each case runs several times, interleaved; the medians are printed.
+# the active one (the home page) in the middle; the demo restores them,
+# loading only the active one. Each case runs several times, interleaved; the medians are printed.
 #
 #   tools/session_start_time.sh [build dir] [runs] [pages]
 #   e.g. tools/session_start_time.sh build 7 50
@@ -40,7 +40,9 @@ records = []
 for i in range(n):
     address = "http://127.0.0.1:%s%s" % (port, paths[i % len(paths)])
     records.append((address, "page %d" % i, b"", 100, 0, 0, []))
-value = GLib.Variant("(a(ssayiiia(sa(ss)))ia(ssayiiia(sa(ss)))b)", (records, n // 2, [], False))
+# The active page is the home page in every case, so that the runs load the same page.
+active = (n // 2) // len(paths) * len(paths)
+value = GLib.Variant("(a(ssayiiia(sa(ss)))ia(ssayiiia(sa(ss)))b)", (records, active, [], False))
 payload = value.get_normal_form().get_data_as_bytes().get_data()
 with open(path, "wb") as f:
     f.write(b"QHFSESSION 1\n")
