@@ -7,7 +7,7 @@ QHF_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libglib2.0-dev libpango1.0-dev libcairo2-dev libfontconfig-dev
+  libglib2.0-dev libpango1.0-dev libcairo2-dev libfontconfig-dev libsqlite3-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   xvfb xauth xdotool imagemagick openssl poppler-utils
   sway libwayland-dev libxkbcommon-dev

@@ -198,6 +198,8 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     crashedAddress_.clear();
     noticeAddress_.clear();
     committedUri_.clear();
+    failedUri_.clear();
+    committedNotice_ = false;
     site_.clear();
     earlyUri_.clear();
     provisional_ = false;
@@ -240,6 +242,7 @@ void WebBrowser::Navigate(const std::string& address) {
         AdoptView(NewView());
     }
     JoinSiteOf(uri);
+    LoadAsked();
     webkit_web_view_load_uri(view_, uri.c_str());
 }
 
@@ -288,15 +291,23 @@ void WebBrowser::JoinSiteOf(const std::string& uri) {
     site_ = site;
 }
 
+void WebBrowser::LoadAsked() {
+    // The view names the asked-for address at once, before the load starts;
+    // the page's address changes only when its document commits.
+    provisional_ = true;
+}
+
 void WebBrowser::GoBack() {
     if (!view_ || !webkit_web_view_can_go_back(view_)) return;
     noticeAddress_.clear();
+    LoadAsked();
     webkit_web_view_go_back(view_);
 }
 
 void WebBrowser::GoForward() {
     if (!view_ || !webkit_web_view_can_go_forward(view_)) return;
     noticeAddress_.clear();
+    LoadAsked();
     webkit_web_view_go_forward(view_);
 }
 
@@ -311,6 +322,7 @@ void WebBrowser::Refresh() {
     if (!crashedAddress_.empty()) {
         const std::string again = crashedAddress_;
         crashedAddress_.clear();
+        LoadAsked();
         webkit_web_view_load_uri(view_, again.c_str());
         return;
     }
@@ -417,6 +429,9 @@ void WebBrowser::Signals::OnUri(GObject*, GParamSpec*, gpointer data) {
     if (self->provisional_ || !self->view_ || self->committedUri_.empty()) return;
     const char* uri = webkit_web_view_get_uri(self->view_);
     if (!uri || self->committedUri_ == uri) return;
+    // A load that failed leaves its address on the view until the engine's
+    // error page for it commits: that is no document's own address.
+    if (uri == self->failedUri_) return;
     self->committedUri_ = uri;
     std::shared_ptr<WebBrowser> keep = self->shared_from_this();
     self->Fire(self->NavigateComplete2, self->committedUri_);
@@ -574,10 +589,12 @@ void WebBrowser::RestoreSession(const std::string& state, const std::string& add
     webkit_web_view_session_state_unref(restored);
     WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
     WebKitBackForwardListItem* current = list ? webkit_back_forward_list_get_current_item(list) : nullptr;
-    if (current)
+    if (current) {
+        LoadAsked();
         webkit_web_view_go_to_back_forward_list_item(view_, current);
-    else
+    } else {
         Navigate(address);
+    }
 }
 
 void WebBrowser::Signals::OnMemoryReport(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
@@ -604,6 +621,8 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     if (event == WEBKIT_LOAD_STARTED) self->provisional_ = true;
     if (event == WEBKIT_LOAD_COMMITTED) {
         self->provisional_ = false;
+        self->committedNotice_ = !self->failedUri_.empty() && u == self->failedUri_;
+        self->failedUri_.clear();
         self->committedUri_ = u;
         // With the commit the view's web process holds a document of this site.
         self->site_ = SiteOf(u);
@@ -659,6 +678,7 @@ gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gcha
     if (err && err->domain == G_TLS_ERROR) status += "（网站的安全证书不可信）";
     self->noticeAddress_ = address;
     self->noticeStatus_ = status;
+    self->failedUri_ = address;
     self->SetStatus(status);
     return FALSE;  // WebKit shows its own error page
 }

@@ -114,6 +114,10 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // for it: the one it shows, or the one it is opening first. Empty before
     // anything was opened and after its web process ended.
     const std::string& Site() const { return site_; }
+    // The document the view commits or loads now is a notice of the
+    // program's or the engine's in place of the page (a load that failed, a
+    // web process that ended), not a document of the page's own.
+    bool ShowingNotice() const { return committedNotice_ || !crashedAddress_.empty(); }
     // Reason of the last web process end, empty while it runs.
     const std::string& CrashedAddress() const { return crashedAddress_; }
 
@@ -145,6 +149,7 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     void JoinSiteOf(const std::string& uri);
     WebBrowser* PageOfSite(const std::string& site) const;
     void SetStatus(const std::string& text);
+    void LoadAsked();
     void Fire(const std::function<void(const std::string&)>& ev, const std::string& text);
 
     void ReportTitle(bool loadFinished);
@@ -165,6 +170,10 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     std::string noticeStatus_;
     // The load that just failed was stopped (see OnLoadChanged).
     bool stopped_ = false;
+    // The address whose load failed, until the engine's error page for it
+    // commits; and whether the last commit was such an error page.
+    std::string failedUri_;
+    bool committedNotice_ = false;
     std::string findText_;
     std::string committedUri_;
     std::string site_;

@@ -40,6 +40,7 @@ FrameKey FrameKeyCommand(guint keyval, GdkModifierType state) {
             case GDK_KEY_r: return {shift ? C::None : C::Refresh};
             case GDK_KEY_p: return {shift ? C::None : C::Print};
             case GDK_KEY_f: return {shift ? C::None : C::Find};
+            case GDK_KEY_d: return {shift ? C::None : C::ToggleFavourite};
             default: return {};
         }
     }

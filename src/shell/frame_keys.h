@@ -27,6 +27,7 @@ enum class FrameCommand {
     ZoomIn,
     ZoomOut,
     ZoomReset,
+    ToggleFavourite,  // the active page into the favourites, or out of them
 };
 
 struct FrameKey {

@@ -148,11 +148,27 @@ void frmMain::Toolbar1_ButtonClick(int Index) {
 }
 
 void frmMain::Form_Load() {
+    places_ = std::make_unique<places::PlacesKeeper>(gtkui::WebEngineDataDir() + "/places.sqlite");
+    host_->Completion().query = [this](const std::string& typed) {
+        std::vector<gtkui::CompletionPopup::Row> rows;
+        if (places_)
+            for (const auto& s : places_->Complete(typed, gtkui::CompletionPopup::kRows))
+                rows.push_back({s.title, s.address, s.favourite});
+        return rows;
+    };
+    // A chosen page opens as a typed address does with 跳转.
+    host_->Completion().onChoose = [this](const std::string& address) {
+        RunCommand([&] {
+            if (RoomForPage()) NewPage(address);
+        });
+    };
+    host_->onStar = [this] { RunCommand([this] { ToggleFavourite(); }); };
     session_ = std::make_unique<session::SessionKeeper>(gtkui::WebEngineDataDir());
     session::SessionKeeper::LastRun last = session_->Open();
     session_->snapshot = [this] { return Snapshot(); };
     session_->onWriteFailed = [this](const std::string& text) { Notice(text); };
     std::vector<std::string> notices;
+    if (!places_->Notice().empty()) notices.push_back(places_->Notice());
     if (!last.notice.empty()) notices.push_back(last.notice);
     closedPages_ = std::move(last.session.closed);
     if (last.crashed) {
@@ -238,6 +254,20 @@ session::Session frmMain::Snapshot() {
     return s;
 }
 
+void frmMain::ToggleFavourite() {
+    frmWebBrowser* p = PageByHandle(ActiveHwnd);
+    if (!p || !places_ || !places::PlacesKeeper::Recorded(p->m_URL)) return;
+    const std::string caption = p->Caption();
+    const bool now = places_->ToggleFavourite(p->m_URL, caption == frmWebBrowser::kLoadingCaption ? "" : caption);
+    UpdateStar();
+    FlashStatus(now ? "已收藏这个网页" : "已从收藏夹中删除这个网页");
+}
+
+void frmMain::UpdateStar() {
+    const frmWebBrowser* p = PageByHandle(ActiveHwnd);
+    host_->SetStarred(p && places_ && places_->IsFavourite(p->m_URL));
+}
+
 void frmMain::SessionChanged() {
     if (session_ && !closing_) session_->Changed();
 }
@@ -301,6 +331,7 @@ void frmMain::mFiles_Click(int Index) {
             // written first, so that the next start knows the end was normal.
             closing_ = true;
             if (session_) session_->EndNormally();
+            if (places_) places_->Flush();
             _exit(0);
         default: break;
     }
@@ -376,6 +407,7 @@ void frmMain::PageClosed(HWND hwnd) {
 
 void frmMain::PageActivated(frmWebBrowser& page) {
     SessionChanged();
+    UpdateStar();
     if (isEditUrl) addressStale_ = true;
     if (find_) find_->PageActivated(page.WebBrowser1);
 }
@@ -447,8 +479,10 @@ void frmMain::FlashStatus(const std::string& text) {
 bool frmMain::KeyPress(guint keyval, GdkModifierType state) {
     const FrameKey key = FrameKeyCommand(keyval, state);
     if (key.command == FrameCommand::None) return false;
-    // Esc in the find bar closes the bar.
-    if (key.command == FrameCommand::Stop && gtk_widget_has_focus(host_->FindEntry())) return false;
+    // Esc in the find bar closes the bar, and over the address list the list.
+    if (key.command == FrameCommand::Stop &&
+        (gtk_widget_has_focus(host_->FindEntry()) || host_->Completion().IsShown()))
+        return false;
     bool taken = true;
     RunCommand([&] { taken = RunKeyCommand(key); });
     return taken;
@@ -518,6 +552,7 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
         case C::ZoomReset:
             if (hasPage) ZoomPage(*ActiveWeb, key.command == C::ZoomIn ? 1 : key.command == C::ZoomOut ? -1 : 0);
             break;
+        case C::ToggleFavourite: ToggleFavourite(); break;
         case C::None: return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "browser/base/places_keeper.h"
 #include "browser/base/session_file.h"
 #include "browser/base/session_keeper.h"
 #include "browser/web_browser.h"
@@ -121,6 +122,10 @@ class frmMain {
     session::Session Snapshot();
     void SessionChanged();
     session::SessionKeeper* Session() { return session_.get(); }
+    // History and favourites (null when there is no database at all).
+    places::PlacesKeeper* Places() { return places_.get(); }
+    // The active page into the favourites or out of them (Ctrl+D, the star).
+    void ToggleFavourite();
     // A page's status, shown while it is the active page and no notice of
     // the program's own holds the status bar.
     void ShowPageStatus(const std::string& text);
@@ -154,6 +159,9 @@ class frmMain {
     std::unique_ptr<FindInPage> find_;
     std::vector<session::PageRecord> closedPages_;
     std::unique_ptr<session::SessionKeeper> session_;
+    std::unique_ptr<places::PlacesKeeper> places_;
+    // The star shows whether the active page is a favourite.
+    void UpdateStar();
     // Pages of the last run are being made: none loads before the active one.
     bool restoring_ = false;
     // The frame is going: its pages close with it, not one by one.

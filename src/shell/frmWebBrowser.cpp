@@ -155,6 +155,9 @@ void frmWebBrowser::WebBrowser1_NavigateComplete2(const std::string& URL) {
     if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
     main_.ApplyZoom(*WebBrowser1);
     main_.SessionChanged();
+    // History keeps the documents the user is shown, not the notices shown in their place.
+    if (main_.Places() && !WebBrowser1->ShowingNotice()) main_.Places()->Visited(URL, g_get_real_time());
+    if (IsActive()) main_.UpdateStar();
 }
 
 void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& ppDisp, bool& Cancel) {
@@ -202,6 +205,7 @@ void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {
     m_URL = WebBrowser1->LocationURL();
     if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
     main_.SessionChanged();
+    if (main_.Places() && Text != m_URL && !WebBrowser1->ShowingNotice()) main_.Places()->Titled(m_URL, Text);
 }
 
 void frmWebBrowser::WebBrowser1_DocumentComplete(const std::string& URL) {

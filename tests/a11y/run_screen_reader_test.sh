@@ -13,6 +13,8 @@ demo="$build/src/qinghefang-demo"
 XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
+# The program's data and cache of this run only: never the user's pages or session.
+export XDG_DATA_HOME="$XDG_RUNTIME_DIR/data" XDG_CACHE_HOME="$XDG_RUNTIME_DIR/cache"
 source "$src/tools/xvfb_display.sh"
 qhf_start_xvfb 1280x900
 trap 'kill "$xpid" 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT

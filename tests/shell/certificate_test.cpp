@@ -65,7 +65,10 @@ struct FailureWatch {
         id = g_signal_connect(view, "load-failed",
                               G_CALLBACK(+[](WebKitWebView*, int, char* failing, GError* err, gpointer d) -> gboolean {
                                   auto* self = static_cast<FailureWatch*>(d);
-                                  if (failing && self->uri == failing) self->domain = err ? err->domain : 0;
+                                  if (failing && self->uri == failing) {
+                                      self->domain = err ? err->domain : 0;
+                                      self->code = err ? err->code : 0;
+                                  }
                                   return FALSE;
                               }),
                               this);
@@ -75,6 +78,7 @@ struct FailureWatch {
     std::string uri;
     gulong id = 0;
     GQuark domain = 0;
+    int code = 0;
 };
 
 bool SecureRequestSeen(const site::SiteServer& site) {
@@ -112,7 +116,7 @@ TEST_F(ShellTest, AnUntrustedCertificateShowsTheErrorPageAndTheSiteNeverSeesTheR
         FailureWatch watch(p->WebBrowser1->View(), address);
         way.open(p);
         ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));
-        EXPECT_EQ(watch.domain, G_TLS_ERROR);
+        EXPECT_EQ(watch.domain, G_TLS_ERROR) << g_quark_to_string(watch.domain) << " " << watch.code;
         const std::string status = "无法打开网页 " + address + "（网站的安全证书不可信）";
         // The status stays on the failure once WebKit's error page is up.
         ASSERT_TRUE(RunUntil([&] {
@@ -131,7 +135,7 @@ TEST_F(ShellTest, AnUntrustedCertificateShowsTheErrorPageAndTheSiteNeverSeesTheR
         watch.domain = 0;
         frame->Toolbar1_ButtonClick(4);
         ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));
-        EXPECT_EQ(watch.domain, G_TLS_ERROR);
+        EXPECT_EQ(watch.domain, G_TLS_ERROR) << g_quark_to_string(watch.domain) << " " << watch.code;
         ASSERT_TRUE(WaitLoaded(p));
         EXPECT_EQ(Eval(*p->WebBrowser1, "document.body.innerText").find("目标页"), std::string::npos);
         EXPECT_FALSE(SecureRequestSeen(*site));

@@ -252,6 +252,33 @@ TEST_F(ShellTest, AfterTheWebProcessDiesRefreshBringsThePageAndItsTypedTextBack)
     EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "已恢复未发送的文字"; }));
 }
 
+TEST_F(ShellTest, AClosedPageReopensWithItsHistoryAndTypedText) {
+    frmWebBrowser* first = Active();
+    frmWebBrowser& p = frame->NewPage(Url("/target"));
+    ASSERT_TRUE(WaitTitle(&p, "目标页"));
+    p.WebBrowser1->Navigate(Url("/reply"));
+    ASSERT_TRUE(WaitTitle(&p, "发表回复"));
+    ASSERT_TRUE(WaitLoaded(&p));
+    ASSERT_TRUE(ClickElement(*p.WebBrowser1, "#subject"));
+    ASSERT_TRUE(RunUntil([&] { return Eval(*p.WebBrowser1, "document.activeElement.id") == "subject"; }));
+    XType("closed-by-mistake");
+    ASSERT_TRUE(RunUntil([&] {
+        const session::TypedText* t = session::TypedTextFor(p.Memory(), Url("/reply"));
+        return t && t->fields.size() == 1 && t->fields[0].value == "closed-by-mistake";
+    }));
+    XKey("ctrl+w");
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u && Active() == first; }));
+    XKey("ctrl+shift+t");
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u && Active() != first; }));
+    frmWebBrowser* back = Active();
+    ASSERT_TRUE(WaitTitle(back, "发表回复"));
+    EXPECT_TRUE(RunUntil(
+        [&] { return Eval(*back->WebBrowser1, "document.getElementById('subject').value") == "closed-by-mistake"; }));
+    // Its history came with it.
+    back->WebBrowser1->GoBack();
+    EXPECT_TRUE(WaitTitle(back, "目标页"));
+}
+
 TEST_F(ShellTest, APagesOwnScriptsCannotReachTheProgramsRecordOfTypedText) {
     frmWebBrowser* p = Active();
     p->WebBrowser1->Navigate(Url("/reply"));

@@ -778,7 +778,9 @@ void ShellTest::SetUp() {
     ASSERT_TRUE(site->Ok());
     // Each test starts as a first run; the phases of a restart test find
     // what the phase before them left.
-    if (!port) g_unlink((gtkui::WebEngineDataDir() + "/session").c_str());
+    if (!port)
+        for (const char* name : {"session", "places.sqlite", "places.sqlite-wal", "places.sqlite-shm"})
+            g_unlink((gtkui::WebEngineDataDir() + "/" + name).c_str());
     frame = std::make_unique<frmMain>(site->Root());
     frame->Show();
     // A phase that finds the pages of a run before it waits for them itself.

@@ -109,7 +109,15 @@ FrameHost::FrameHost(const std::string& caption) {
         if (self->onGo) self->onGo();
     };
     g_signal_connect(command1_, "clicked", G_CALLBACK(go), this);
+    // The completion list sees the box's keys before its own Enter does.
+    completion_ = std::make_unique<CompletionPopup>(GTK_ENTRY(text1_));
     g_signal_connect(text1_, "activate", G_CALLBACK(go), this);
+    SetStarred(false);
+    g_signal_connect(text1_, "icon-press", G_CALLBACK(+[](GtkEntry*, GtkEntryIconPosition pos, GdkEvent*, gpointer d) {
+                         auto* self = static_cast<FrameHost*>(d);
+                         if (pos == GTK_ENTRY_ICON_SECONDARY && self->onStar) self->onStar();
+                     }),
+                     this);
     // Whether the user is typing in the address box follows the window's
     // focus widget, not the window's own focus: a menu opened with the
     // pointer takes the keyboard for a while but leaves the box the focus.
@@ -162,6 +170,7 @@ FrameHost::FrameHost(const std::string& caption) {
 }
 
 FrameHost::~FrameHost() {
+    completion_.reset();  // it lets go of the box before the box goes
     if (resizeSource_) g_source_remove(resizeSource_);
     if (IsWindow(frame_)) DestroyWindow(frame_);
     if (window_) {
@@ -261,6 +270,16 @@ void FrameHost::SetStandingNotice(const std::string& text) {
 }
 
 std::string FrameHost::StandingNotice() const { return gtk_label_get_text(GTK_LABEL(storageNotice_)); }
+
+void FrameHost::SetStarred(bool starred) {
+    starred_ = starred;
+    auto* e = GTK_ENTRY(text1_);
+    gtk_entry_set_icon_from_icon_name(e, GTK_ENTRY_ICON_SECONDARY,
+                                      starred ? "starred-symbolic" : "non-starred-symbolic");
+    gtk_entry_set_icon_tooltip_text(e, GTK_ENTRY_ICON_SECONDARY,
+                                    starred ? "从收藏夹中删除 (Ctrl+D)" : "收藏这个网页 (Ctrl+D)");
+    gtk_entry_set_icon_activatable(e, GTK_ENTRY_ICON_SECONDARY, TRUE);
+}
 
 std::string FrameHost::StatusText() const { return gtk_label_get_text(GTK_LABEL(status_)); }
 

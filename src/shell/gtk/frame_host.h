@@ -6,10 +6,12 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/wintypes.h"
+#include "shell/gtk/completion_popup.h"
 
 namespace gtkui {
 
@@ -39,6 +41,12 @@ class FrameHost {
     std::string AddressText() const;
     void SetAddressText(const std::string& text);
     GtkWidget* AddressBox() const { return text1_; }
+    // The list of pages that drops down while the user types an address.
+    CompletionPopup& Completion() { return *completion_; }
+    // The star inside the address box: filled when the active page is a favourite.
+    void SetStarred(bool starred);
+    bool Starred() const { return starred_; }
+    std::function<void()> onStar;
     GtkWidget* GoButton() const { return command1_; }
     std::function<void()> onGo;  // Enter in the box or a click on the go button
     // The address box became the window's focus widget (true) or stopped
@@ -102,6 +110,8 @@ class FrameHost {
     GtkWidget* toolbar2_ = nullptr;
     GtkWidget* picture1_ = nullptr;
     GtkWidget* text1_ = nullptr;
+    std::unique_ptr<CompletionPopup> completion_;
+    bool starred_ = false;
     GtkWidget* command1_ = nullptr;
     GtkWidget* status_ = nullptr;
     GtkWidget* statusBar_ = nullptr;

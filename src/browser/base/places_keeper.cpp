@@ -1,0 +1,104 @@
+#include "browser/base/places_keeper.h"
+
+#include <algorithm>
+
+namespace places {
+
+PlacesKeeper::PlacesKeeper(const std::string& path) {
+    Store::Opened opened = Store::Open(path);
+    store_ = std::move(opened.store);
+    notice_ = std::move(opened.notice);
+    if (!store_) return;
+    for (Place& p : store_->AllPlaces()) {
+        index_.Put(p);
+        places_.emplace(p.address, std::move(p));
+    }
+    favourites_ = store_->Favourites();
+    index_.SetFavourites(favourites_);
+}
+
+PlacesKeeper::~PlacesKeeper() {
+    if (source_) g_source_remove(source_);
+    source_ = 0;
+    Flush();
+}
+
+bool PlacesKeeper::Recorded(const std::string& address) {
+    return g_str_has_prefix(address.c_str(), "http://") || g_str_has_prefix(address.c_str(), "https://");
+}
+
+void PlacesKeeper::Visited(const std::string& address, int64_t time) {
+    if (!Recorded(address)) return;
+    Place& p = places_[address];
+    p.address = address;
+    ++p.visits;
+    p.lastVisit = time;
+    index_.Put(p);
+    const std::string title = p.title;
+    Later([address, title, time](Store& s) { s.RecordVisit(address, title, time); });
+}
+
+void PlacesKeeper::Titled(const std::string& address, const std::string& title) {
+    auto it = places_.find(address);
+    if (it == places_.end() || it->second.title == title || title.empty()) return;
+    it->second.title = title;
+    index_.Put(it->second);
+    Later([address, title](Store& s) { s.SetTitle(address, title); });
+}
+
+std::vector<CompletionIndex::Suggestion> PlacesKeeper::Complete(const std::string& typed, size_t limit) const {
+    return index_.Query(typed, limit, g_get_real_time());
+}
+
+bool PlacesKeeper::IsFavourite(const std::string& address) const {
+    return std::any_of(favourites_.begin(), favourites_.end(),
+                       [&](const Favourite& f) { return f.address == address; });
+}
+
+bool PlacesKeeper::ToggleFavourite(const std::string& address, const std::string& title) {
+    if (address.empty()) return false;
+    const bool was = IsFavourite(address);
+    if (was) {
+        std::erase_if(favourites_, [&](const Favourite& f) { return f.address == address; });
+        Later([address](Store& s) { s.RemoveFavourite(address); });
+    } else {
+        const int64_t now = g_get_real_time();
+        Favourite f;
+        f.address = address;
+        f.title = title.empty() ? address : title;
+        f.added = now;
+        favourites_.push_back(f);
+        Later([f](Store& s) { s.AddFavourite(f.address, f.title, f.added); });
+    }
+    index_.SetFavourites(favourites_);
+    return !was;
+}
+
+void PlacesKeeper::Later(std::function<void(Store&)> write) {
+    if (!store_) return;
+    writes_.push_back(std::move(write));
+    if (!source_) source_ = g_idle_add_full(G_PRIORITY_LOW, &PlacesKeeper::RunWrites, this, nullptr);
+}
+
+gboolean PlacesKeeper::RunWrites(gpointer data) {
+    auto* self = static_cast<PlacesKeeper*>(data);
+    // One write a turn of the loop: input and drawing come first.
+    if (!self->writes_.empty()) {
+        auto write = std::move(self->writes_.front());
+        self->writes_.pop_front();
+        write(*self->store_);
+    }
+    if (!self->writes_.empty()) return G_SOURCE_CONTINUE;
+    self->source_ = 0;
+    return G_SOURCE_REMOVE;
+}
+
+void PlacesKeeper::Flush() {
+    while (store_ && !writes_.empty()) {
+        auto write = std::move(writes_.front());
+        writes_.pop_front();
+        write(*store_);
+    }
+}
+
+}  // namespace places

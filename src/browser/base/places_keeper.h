@@ -1,0 +1,65 @@
+// The browser's memory of places for one run: the store on disk and the
+// completion index in memory. A visit or a title reaches the index at once
+// and the store on GLib's loop when it has nothing better to do, one short
+// transaction each, so that a page's load never waits for the disk.
+#pragma once
+
+#include <glib.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "browser/base/places_store.h"
+
+namespace places {
+
+class PlacesKeeper {
+  public:
+    // The database lives at `path`.
+    explicit PlacesKeeper(const std::string& path);
+    ~PlacesKeeper();
+    PlacesKeeper(const PlacesKeeper&) = delete;
+    PlacesKeeper& operator=(const PlacesKeeper&) = delete;
+
+    // What the user must be told once about the database; empty when all is well.
+    const std::string& Notice() const { return notice_; }
+
+    // Whether an address is one history keeps: pages on the web (http,
+    // https), not the program's own, blank or script pages.
+    static bool Recorded(const std::string& address);
+
+    // A top-level page the user sees committed at `address`.
+    void Visited(const std::string& address, int64_t time);
+    // Its title came.
+    void Titled(const std::string& address, const std::string& title);
+
+    std::vector<CompletionIndex::Suggestion> Complete(const std::string& typed, size_t limit) const;
+
+    bool IsFavourite(const std::string& address) const;
+    // Adds the page to the favourites, or takes it away; true when it is one now.
+    bool ToggleFavourite(const std::string& address, const std::string& title);
+
+    // Runs the writes waiting now (tests, and the end of the run).
+    void Flush();
+    // The store itself, for the pages that list it; null without one.
+    Store* GetStore() { return store_.get(); }
+
+  private:
+    void Later(std::function<void(Store&)> write);
+    static gboolean RunWrites(gpointer self);
+
+    std::unique_ptr<Store> store_;
+    CompletionIndex index_;
+    std::string notice_;
+    std::deque<std::function<void(Store&)>> writes_;
+    guint source_ = 0;
+    // The places and favourites as the index holds them.
+    std::unordered_map<std::string, Place> places_;
+    std::vector<Favourite> favourites_;
+};
+
+}  // namespace places

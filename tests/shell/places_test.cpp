@@ -1,0 +1,165 @@
+// History, address completion and favourites in the real program: pages
+// visited in one run are offered while typing in the next, favourites
+// first; what the user never saw as a page of its own is not kept.
+#include <glib/gstdio.h>
+
+#include "browser/web_engine.h"
+#include "shell_fixture.h"
+
+using namespace e2e;
+
+namespace {
+
+std::string TempHome() {
+    char tmpl[] = "/tmp/qhf-places-XXXXXX";
+    return mkdtemp(tmpl);
+}
+
+bool Offered(frmMain& frame, const std::string& address) {
+    for (const auto& r : frame.Host().Completion().Rows())
+        if (r.address == address) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, TypingPartOfAVisitedTitleOffersItAndEnterOpensIt) {
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/long-title"));
+    ASSERT_TRUE(WaitTitle(p, "这是一个超过十个字符的很长的网页标题"));
+    p->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(p, "目标页"));
+    const size_t pages = PageCount();
+
+    XKey("ctrl+l");
+    ASSERT_TRUE(RunUntil([&] { return frame->Host().AddressHasFocus(); }));
+    XType("很长");
+    auto& list = frame->Host().Completion();
+    ASSERT_TRUE(RunUntil([&] { return list.IsShown() && Offered(*frame, Url("/long-title")); }));
+    EXPECT_FALSE(Offered(*frame, Url("/target")));
+    EXPECT_EQ(list.Rows().front().title, "这是一个超过十个字符的很长的网页标题");
+    // Esc closes the list and leaves the box as it was.
+    XKey("Escape");
+    ASSERT_TRUE(RunUntil([&] { return !list.IsShown(); }));
+    EXPECT_TRUE(frame->Host().AddressHasFocus());
+    // Down opens it again and selects the first; Enter opens it in a new page.
+    XKey("Down");
+    ASSERT_TRUE(RunUntil([&] { return list.IsShown(); }));
+    XKey("Down");
+    ASSERT_TRUE(RunUntil([&] { return list.Selected() == 0; }));
+    XKey("Return");
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == pages + 1; }));
+    EXPECT_TRUE(WaitTitle(Active(), "这是一个超过十个字符的很长的网页标题"));
+    EXPECT_FALSE(list.IsShown());
+}
+
+TEST_F(ShellTest, AClickOnASuggestionOpensIt) {
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(p, "目标页"));
+    const size_t pages = PageCount();
+    XKey("ctrl+l");
+    ASSERT_TRUE(RunUntil([&] { return frame->Host().AddressHasFocus(); }));
+    XType("targ");
+    auto& list = frame->Host().Completion();
+    ASSERT_TRUE(RunUntil([&] { return list.IsShown() && Offered(*frame, Url("/target")); }));
+    Pump(200);  // the list is placed and drawn
+    ClickWidget(list.RowWidget(0));
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == pages + 1; }));
+    EXPECT_TRUE(WaitTitle(Active(), "目标页"));
+}
+
+TEST_F(ShellTest, ErrorPagesFramesAndBlankPagesAreNotKept) {
+    frmWebBrowser* p = Active();
+    // A site that is not there: the error page is no visit.
+    const std::string refused = "http://127.0.0.1:" + std::to_string(FreePort()) + "/nothing-here";
+    p->WebBrowser1->Navigate(refused);
+    ASSERT_TRUE(RunUntil(
+        [&] { return frame->StatusBar1SimpleText() == "无法打开网页 " + refused && !p->WebBrowser1->IsLoading(); }));
+    // A page with a frame: the page is kept, the frame's page is not.
+    p->WebBrowser1->Navigate(Url("/frame"));
+    ASSERT_TRUE(WaitTitle(p, "框架页"));
+    ASSERT_TRUE(WaitLoaded(p));
+    frame->mFiles_Click(1);  // a blank page
+    Pump(300);
+    places::PlacesKeeper& kept = *frame->Places();
+    const auto has = [&](const std::string& typed, const std::string& address) {
+        for (const auto& s : kept.Complete(typed, 50))
+            if (s.address == address) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("frame", Url("/frame")));
+    EXPECT_FALSE(has("inner", Url("/inner")));
+    EXPECT_FALSE(has("nothing-here", refused));
+    EXPECT_FALSE(has("blank", "about:blank"));
+}
+
+// ---- Across a restart: history and favourites are on disk ----
+
+TEST_F(ShellTest, DISABLED_VisitAndStarPhase) {
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/long-title"));
+    ASSERT_TRUE(WaitTitle(p, "这是一个超过十个字符的很长的网页标题"));
+    frmWebBrowser& q = frame->NewPage(Url("/target"));
+    ASSERT_TRUE(WaitTitle(&q, "目标页"));
+    EXPECT_FALSE(frame->Host().Starred());
+    XKey("ctrl+d");
+    ASSERT_TRUE(RunUntil([&] { return frame->Host().Starred(); }));
+    // Back on the other page the star is empty.
+    frame->xsMDITabs1->SelectTab(p->hWnd());
+    ASSERT_TRUE(RunUntil([&] { return !frame->Host().Starred(); }));
+}
+
+TEST_F(ShellTest, DISABLED_OfferedAfterRestartPhase) {
+    XKey("ctrl+l");
+    ASSERT_TRUE(RunUntil([&] { return frame->Host().AddressHasFocus(); }));
+    // Both pages match "1": the favourite comes first.
+    XType("127.0.0.1");
+    auto& list = frame->Host().Completion();
+    ASSERT_TRUE(RunUntil([&] { return list.IsShown() && Offered(*frame, Url("/long-title")); }));
+    ASSERT_FALSE(list.Rows().empty());
+    EXPECT_EQ(list.Rows().front().address, Url("/target"));
+    EXPECT_TRUE(list.Rows().front().favourite);
+    // The star takes it out again.
+    XKey("Escape");
+    frmWebBrowser& q = frame->NewPage(Url("/target"));
+    ASSERT_TRUE(WaitTitle(&q, "目标页"));
+    ASSERT_TRUE(RunUntil([&] { return frame->Host().Starred(); }));
+    frame->Host().onStar();
+    EXPECT_FALSE(frame->Host().Starred());
+    EXPECT_FALSE(frame->Places()->IsFavourite(Url("/target")));
+}
+
+TEST_F(ShellTest, HistoryAndFavouritesAreOfferedAfterARestartFavouritesFirst) {
+    const std::string home = TempHome();
+    const unsigned port = FreePort();
+    ASSERT_TRUE(RunPhase("VisitAndStarPhase", port, home));
+    EXPECT_TRUE(RunPhase("OfferedAfterRestartPhase", port, home));
+    std::system(("rm -rf " + home).c_str());
+}
+
+TEST_F(ShellTest, ADamagedHistoryDatabaseIsKeptAsideAndHistoryIsKeptAgain) {
+    frame.reset();
+    const std::string db = gtkui::WebEngineDataDir() + "/places.sqlite";
+    g_unlink((db + "-wal").c_str());
+    g_unlink((db + "-shm").c_str());
+    const std::string junk(8192, '\x5a');
+    ASSERT_TRUE(g_file_set_contents(db.c_str(), junk.data(), static_cast<gssize>(junk.size()), nullptr));
+    frame = std::make_unique<frmMain>(site->Root());
+    frame->Show();
+    ASSERT_TRUE(WaitTitle(Active(), "青禾坊教育社区"));
+    EXPECT_NE(frame->StatusBar1SimpleText().find("历史记录"), std::string::npos) << frame->StatusBar1SimpleText();
+    Active()->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(Active(), "目标页"));
+    bool found = false;
+    for (const auto& s : frame->Places()->Complete("target", 10)) found = found || s.address == Url("/target");
+    EXPECT_TRUE(found);
+    GDir* dir = g_dir_open(gtkui::WebEngineDataDir().c_str(), 0, nullptr);
+    ASSERT_NE(dir, nullptr);
+    std::string aside;
+    while (const char* n = g_dir_read_name(dir))
+        if (g_str_has_prefix(n, "places.sqlite.damaged-")) aside = gtkui::WebEngineDataDir() + "/" + n;
+    g_dir_close(dir);
+    EXPECT_FALSE(aside.empty());
+    if (!aside.empty()) g_unlink(aside.c_str());
+}
