@@ -265,6 +265,13 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
                                "<script>window.addEventListener('beforeunload', function(e) {"
                                "e.preventDefault(); e.returnValue = '确定要离开吗'; return '确定要离开吗'; });"
                                "</script><input id='t' style='font-size:30px'>"));
+    if (p == "/hostile/own-pages")
+        return Reply(msg, Page("偷看历史",
+                               "<a id='go' style='font-size:40px' href='qinghefang:history?deleteDay=0'>历史记录</a>"
+                               "<iframe id='f' src='qinghefang:history' width='300' height='100'></iframe>"
+                               "<script>fetch('qinghefang:history?q=a').then(function(){ document.title = '读到了'; },"
+                               "function(){ document.title = '读不到'; });"
+                               "window.open('qinghefang:favourites?remove=1');</script>"));
     if (p == "/no-content") {
         soup_server_message_set_status(msg, 204, nullptr);
         return;

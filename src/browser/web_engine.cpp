@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "browser/own_pages_handler.h"
 #include "browser/web_browser.h"
 
 namespace gtkui {
@@ -168,6 +169,7 @@ WebKitWebContext* WebEngineContext() {
                                                   "process-swap-on-cross-site-navigation-enabled", TRUE, nullptr));
         g_object_unref(mgr);
         webkit_web_context_set_sandbox_enabled(c, TRUE);
+        RegisterOwnPages(c);
         webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         gchar* cookies = g_build_filename(data.c_str(), "cookies.sqlite", nullptr);
         WebKitCookieManager* cm = webkit_web_context_get_cookie_manager(c);

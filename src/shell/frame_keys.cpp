@@ -41,6 +41,8 @@ FrameKey FrameKeyCommand(guint keyval, GdkModifierType state) {
             case GDK_KEY_p: return {shift ? C::None : C::Print};
             case GDK_KEY_f: return {shift ? C::None : C::Find};
             case GDK_KEY_d: return {shift ? C::None : C::ToggleFavourite};
+            case GDK_KEY_h: return {shift ? C::None : C::History};
+            case GDK_KEY_o: return {shift ? C::Favourites : C::None};
             default: return {};
         }
     }

@@ -28,6 +28,8 @@ enum class FrameCommand {
     ZoomOut,
     ZoomReset,
     ToggleFavourite,  // the active page into the favourites, or out of them
+    History,          // the history page
+    Favourites,       // the favourites page
 };
 
 struct FrameKey {

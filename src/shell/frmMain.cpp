@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "browser/base/own_pages.h"
+#include "browser/own_pages_handler.h"
 #include "browser/web_engine.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
@@ -47,6 +49,7 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
 }
 
 frmMain::~frmMain() {
+    gtkui::SetOwnPagesPlaces(nullptr);
     // Closing the frame is a normal end: the session says so, and the pages
     // go with the frame, not onto the reopen stack.
     closing_ = true;
@@ -67,6 +70,12 @@ void frmMain::BuildMenus() {
     fileItems_[1] = host_->AddMenuItem(file, "新建空白页", [this] { mFiles_Click(1); });
     host_->AddMenuSeparator(file);
     fileItems_[3] = host_->AddMenuItem(file, "退出", [this] { mFiles_Click(3); });
+    // After the designed entries: the program's own pages.
+    host_->AddMenuSeparator(file);
+    historyItem_ =
+        host_->AddMenuItem(file, "历史记录", [this] { RunCommand([this] { OpenOwnPage(ownpages::kHistory); }); });
+    favouritesItem_ =
+        host_->AddMenuItem(file, "收藏夹", [this] { RunCommand([this] { OpenOwnPage(ownpages::kFavourites); }); });
 
     GtkWidget* menus[4] = {};  // the open menu at each depth
     for (const SectionMenuEntry& e : SectionMenuTable()) {
@@ -149,6 +158,7 @@ void frmMain::Toolbar1_ButtonClick(int Index) {
 
 void frmMain::Form_Load() {
     places_ = std::make_unique<places::PlacesKeeper>(gtkui::WebEngineDataDir() + "/places.sqlite");
+    gtkui::SetOwnPagesPlaces(places_.get());
     host_->Completion().query = [this](const std::string& typed) {
         std::vector<gtkui::CompletionPopup::Row> rows;
         if (places_)
@@ -261,6 +271,17 @@ void frmMain::ToggleFavourite() {
     const bool now = places_->ToggleFavourite(p->m_URL, caption == frmWebBrowser::kLoadingCaption ? "" : caption);
     UpdateStar();
     FlashStatus(now ? "已收藏这个网页" : "已从收藏夹中删除这个网页");
+}
+
+void frmMain::OpenOwnPage(const std::string& address) {
+    for (HWND h : PageHandles()) {
+        frmWebBrowser* p = PageByHandle(h);
+        if (!p || p->m_URL.rfind(address, 0) != 0) continue;
+        xsMDITabs1->SelectTab(h);
+        p->WebBrowser1->Navigate(address);
+        return;
+    }
+    if (RoomForPage()) NewPage(address);
 }
 
 void frmMain::UpdateStar() {
@@ -553,6 +574,8 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
             if (hasPage) ZoomPage(*ActiveWeb, key.command == C::ZoomIn ? 1 : key.command == C::ZoomOut ? -1 : 0);
             break;
         case C::ToggleFavourite: ToggleFavourite(); break;
+        case C::History: OpenOwnPage(ownpages::kHistory); break;
+        case C::Favourites: OpenOwnPage(ownpages::kFavourites); break;
         case C::None: return false;
     }
     return true;

@@ -74,6 +74,9 @@ class frmMain {
     };
     const std::vector<SectionItem>& SectionItems() const { return sectionItems_; }
     GtkWidget* FileMenuItem(int index) const { return fileItems_[index]; }
+    // The 文件 menu's entries after its designed ones: 历史记录, 收藏夹.
+    GtkWidget* HistoryMenuItem() const { return historyItem_; }
+    GtkWidget* FavouritesMenuItem() const { return favouritesItem_; }
 
     const std::string& Root() const { return root_; }
     gtkui::FrameHost& Host() { return *host_; }
@@ -126,6 +129,9 @@ class frmMain {
     places::PlacesKeeper* Places() { return places_.get(); }
     // The active page into the favourites or out of them (Ctrl+D, the star).
     void ToggleFavourite();
+    // One of the program's own pages (the history, the favourites): the page
+    // already showing it, shown again up to date, or a new one.
+    void OpenOwnPage(const std::string& address);
     // A page's status, shown while it is the active page and no notice of
     // the program's own holds the status bar.
     void ShowPageStatus(const std::string& text);
@@ -155,6 +161,8 @@ class frmMain {
     std::unordered_map<HWND, std::unique_ptr<frmWebBrowser>> pages_;
     std::vector<SectionItem> sectionItems_;
     GtkWidget* fileItems_[4] = {};
+    GtkWidget* historyItem_ = nullptr;
+    GtkWidget* favouritesItem_ = nullptr;
     std::unique_ptr<ZoomLevels> zoom_;
     std::unique_ptr<FindInPage> find_;
     std::vector<session::PageRecord> closedPages_;

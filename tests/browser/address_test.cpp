@@ -18,8 +18,9 @@ TEST(Address, SchemesWithSlashesAreKept) {
 }
 
 TEST(Address, SchemesWithoutSlashesAreKeptWhateverTheirCase) {
-    for (const char* s : {"about:blank", "ABOUT:blank", "About:", "data:text/plain,hi", "DATA:,x", "javascript:void(0)",
-                          "JavaScript:alert(1)", "mailto:a@b.c", "file:/etc/hosts", "FILE:///tmp/a b"})
+    for (const char* s :
+         {"about:blank", "ABOUT:blank", "About:", "data:text/plain,hi", "DATA:,x", "javascript:void(0)",
+          "JavaScript:alert(1)", "mailto:a@b.c", "file:/etc/hosts", "FILE:///tmp/a b", "qinghefang:history"})
         EXPECT_EQ(InterpretAddress(s), s) << s;
 }
 

@@ -28,7 +28,10 @@ TEST(FrameKeys, EachKeyMapsToItsCommand) {
         {GDK_KEY_w, kCtrl, C::ClosePage, 0},
         {GDK_KEY_d, kCtrl, C::ToggleFavourite, 0},
         {GDK_KEY_D, kCtrl, C::ToggleFavourite, 0},  // caps lock on
-        {GDK_KEY_W, kCtrl, C::ClosePage, 0},        // caps lock on
+        {GDK_KEY_h, kCtrl, C::History, 0},
+        {GDK_KEY_O, kCtrlShift, C::Favourites, 0},
+        {GDK_KEY_o, kCtrl, C::None, 0},
+        {GDK_KEY_W, kCtrl, C::ClosePage, 0},  // caps lock on
         {GDK_KEY_1, kCtrl, C::SelectPage, 1},
         {GDK_KEY_8, kCtrl, C::SelectPage, 8},
         {GDK_KEY_9, kCtrl, C::SelectPage, 9},

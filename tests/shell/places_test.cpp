@@ -3,6 +3,7 @@
 // first; what the user never saw as a page of its own is not kept.
 #include <glib/gstdio.h>
 
+#include "browser/own_pages_handler.h"
 #include "browser/web_engine.h"
 #include "shell_fixture.h"
 
@@ -162,4 +163,103 @@ TEST_F(ShellTest, ADamagedHistoryDatabaseIsKeptAsideAndHistoryIsKeptAgain) {
     g_dir_close(dir);
     EXPECT_FALSE(aside.empty());
     if (!aside.empty()) g_unlink(aside.c_str());
+}
+
+// ---- The program's own pages ----
+
+TEST_F(ShellTest, TheHistoryPageListsSearchesAndDeletesVisits) {
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(p, "目标页"));
+    p->WebBrowser1->Navigate(Url("/long-title"));
+    ASSERT_TRUE(WaitTitle(p, "这是一个超过十个字符的很长的网页标题"));
+    const size_t pages = PageCount();
+    XKey("ctrl+h");
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == pages + 1; }));
+    frmWebBrowser* h = Active();
+    ASSERT_TRUE(WaitTitle(h, "历史记录"));
+    ASSERT_TRUE(WaitLoaded(h));
+    // The home page, the target and the long title, newest first, under 今天.
+    EXPECT_EQ(Eval(*h->WebBrowser1, "String(document.querySelectorAll('li.visit').length)"), "3");
+    EXPECT_EQ(Eval(*h->WebBrowser1, "document.querySelector('h2').firstChild.textContent"), "今天");
+    EXPECT_EQ(Eval(*h->WebBrowser1, "document.querySelector('li.visit a').textContent"),
+              "这是一个超过十个字符的很长的网页标题");
+    // A search with real keys.
+    ASSERT_TRUE(ClickElement(*h->WebBrowser1, "#q"));
+    ASSERT_TRUE(RunUntil([&] { return Eval(*h->WebBrowser1, "document.activeElement.id") == "q"; }));
+    XType("target");
+    XKey("Return");
+    ASSERT_TRUE(RunUntil([&] {
+        return !h->WebBrowser1->IsLoading() &&
+               Eval(*h->WebBrowser1, "String(document.querySelectorAll('li.visit').length)") == "1";
+    }));
+    // Its 删除 takes the visit out of the history and of the completion list.
+    ASSERT_TRUE(ClickElement(*h->WebBrowser1, "li.visit a.act"));
+    ASSERT_TRUE(RunUntil([&] {
+        return !h->WebBrowser1->IsLoading() &&
+               Eval(*h->WebBrowser1, "document.getElementById('empty') ? 'y' : 'n'") == "y";
+    }));
+    bool offered = false;
+    for (const auto& s : frame->Places()->Complete("target", 10)) offered = offered || s.address == Url("/target");
+    EXPECT_FALSE(offered);
+    // Ctrl+H again shows the same page, not another.
+    XKey("ctrl+h");
+    Pump(300);
+    EXPECT_EQ(PageCount(), pages + 1);
+}
+
+TEST_F(ShellTest, TheFavouritesPageRenamesAndRemoves) {
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(p, "目标页"));
+    XKey("ctrl+d");
+    ASSERT_TRUE(RunUntil([&] { return frame->Host().Starred(); }));
+    XKey("ctrl+shift+o");
+    ASSERT_TRUE(RunUntil([&] { return Active() != p; }));
+    frmWebBrowser* f = Active();
+    ASSERT_TRUE(WaitTitle(f, "收藏夹"));
+    ASSERT_TRUE(WaitLoaded(f));
+    ASSERT_EQ(Eval(*f->WebBrowser1, "String(document.querySelectorAll('li.favourite').length)"), "1");
+    EXPECT_EQ(Eval(*f->WebBrowser1, "document.querySelector('li.favourite a').textContent"), "目标页");
+    // Renamed with real keys in its field.
+    ASSERT_TRUE(ClickElement(*f->WebBrowser1, "li.favourite input[name=title]"));
+    XKey("ctrl+a");
+    XType("my lesson");
+    XKey("Return");
+    ASSERT_TRUE(RunUntil([&] {
+        return !f->WebBrowser1->IsLoading() &&
+               Eval(*f->WebBrowser1, "(document.querySelector('li.favourite a') || {}).textContent") == "my lesson";
+    }));
+    const auto first = frame->Places()->Complete("lesson", 5);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first.front().favourite);
+    EXPECT_EQ(first.front().title, "my lesson");
+    // Removed: the page is no favourite any more, and its star says so.
+    ASSERT_TRUE(ClickElement(*f->WebBrowser1, "li.favourite a.act"));
+    ASSERT_TRUE(RunUntil([&] {
+        return !f->WebBrowser1->IsLoading() &&
+               Eval(*f->WebBrowser1, "document.getElementById('empty') ? 'y' : 'n'") == "y";
+    }));
+    EXPECT_FALSE(frame->Places()->IsFavourite(Url("/target")));
+    frame->xsMDITabs1->SelectTab(p->hWnd());
+    EXPECT_TRUE(RunUntil([&] { return !frame->Host().Starred(); }));
+}
+
+TEST_F(ShellTest, NoPageOfTheWebCanLoadFrameFetchOrLinkToTheProgramsOwnPages) {
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(p, "目标页"));
+    const unsigned before = gtkui::OwnPageRequests();
+    p->WebBrowser1->Navigate(Url("/hostile/own-pages"));
+    ASSERT_TRUE(WaitTitle(p, "读不到"));
+    ASSERT_TRUE(WaitLoaded(p));
+    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#go"));
+    Pump(800);
+    EXPECT_EQ(p->m_URL, Url("/hostile/own-pages"));
+    EXPECT_EQ(PageCount(), 1u);
+    // Not one request reached the program's pages, and nothing was deleted.
+    EXPECT_EQ(gtkui::OwnPageRequests(), before);
+    bool kept = false;
+    for (const auto& s : frame->Places()->Complete("target", 10)) kept = kept || s.address == Url("/target");
+    EXPECT_TRUE(kept);
 }

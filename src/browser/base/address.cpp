@@ -28,7 +28,7 @@ bool HasScheme(const std::string& s) {
     if (s.compare(colon, 3, "://") == 0) return true;
     const std::string_view scheme(s.data(), colon);
     return SchemeIs(scheme, "about") || SchemeIs(scheme, "data") || SchemeIs(scheme, "javascript") ||
-           SchemeIs(scheme, "mailto") || SchemeIs(scheme, "file");
+           SchemeIs(scheme, "mailto") || SchemeIs(scheme, "file") || SchemeIs(scheme, "qinghefang");
 }
 
 }  // namespace

@@ -8,13 +8,60 @@ PlacesKeeper::PlacesKeeper(const std::string& path) {
     Store::Opened opened = Store::Open(path);
     store_ = std::move(opened.store);
     notice_ = std::move(opened.notice);
+    Reload();
+}
+
+void PlacesKeeper::Reload() {
     if (!store_) return;
+    index_.Clear();
+    places_.clear();
     for (Place& p : store_->AllPlaces()) {
         index_.Put(p);
         places_.emplace(p.address, std::move(p));
     }
     favourites_ = store_->Favourites();
     index_.SetFavourites(favourites_);
+}
+
+std::vector<Visit> PlacesKeeper::Visits(int64_t from, int64_t to, const std::string& query, size_t limit) {
+    Flush();
+    return store_ ? store_->Visits(from, to, query, limit) : std::vector<Visit>{};
+}
+
+void PlacesKeeper::DeleteVisit(int64_t visitId) {
+    if (!store_) return;
+    Flush();
+    store_->DeleteVisit(visitId);
+    Reload();
+}
+
+void PlacesKeeper::DeleteVisits(int64_t from, int64_t to) {
+    if (!store_) return;
+    Flush();
+    store_->DeleteVisits(from, to);
+    Reload();
+}
+
+std::vector<Favourite> PlacesKeeper::Favourites() {
+    if (!store_) return favourites_;
+    Flush();
+    favourites_ = store_->Favourites();
+    return favourites_;
+}
+
+void PlacesKeeper::RemoveFavourite(int64_t id) {
+    if (!store_) return;
+    Flush();
+    for (const Favourite& f : store_->Favourites())
+        if (f.id == id) store_->RemoveFavourite(f.address);
+    Reload();
+}
+
+void PlacesKeeper::RenameFavourite(int64_t id, const std::string& title) {
+    if (!store_ || title.empty()) return;
+    Flush();
+    store_->RenameFavourite(id, title);
+    Reload();
 }
 
 PlacesKeeper::~PlacesKeeper() {

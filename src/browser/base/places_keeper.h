@@ -43,6 +43,16 @@ class PlacesKeeper {
     // Adds the page to the favourites, or takes it away; true when it is one now.
     bool ToggleFavourite(const std::string& address, const std::string& title);
 
+    // For the history and favourites pages: what the store holds once the
+    // writes waiting are done, and the user's changes, which reach the
+    // completion list at once.
+    std::vector<Visit> Visits(int64_t from, int64_t to, const std::string& query, size_t limit);
+    void DeleteVisit(int64_t visitId);
+    void DeleteVisits(int64_t from, int64_t to);
+    std::vector<Favourite> Favourites();
+    void RemoveFavourite(int64_t id);
+    void RenameFavourite(int64_t id, const std::string& title);
+
     // Runs the writes waiting now (tests, and the end of the run).
     void Flush();
     // The store itself, for the pages that list it; null without one.
@@ -50,6 +60,8 @@ class PlacesKeeper {
 
   private:
     void Later(std::function<void(Store&)> write);
+    // The index and the places again from the store, after deletions.
+    void Reload();
     static gboolean RunWrites(gpointer self);
 
     std::unique_ptr<Store> store_;
