@@ -44,7 +44,13 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
     xsMDITabs1->aboutHandler = [this] { frmAbout::Show(nullptr, root_); };
     xsMDITabs1->ReadProperties(tabProperties);
     // A tab dragged to another place ends with a click on the tab strip.
-    xsMDITabs1->TabClick = [this](HWND&, int16_t&, int32_t&, int32_t&) { SessionChanged(); };
+    xsMDITabs1->TabClick = [this](HWND&, int16_t& button, int32_t&, int32_t&) {
+        SessionChanged();
+        if (button == 2) ShowPageList();
+    };
+    xsMDITabs1->TabBarClick = [this](int16_t& button, int32_t&, int32_t&) {
+        if (button == 2) ShowPageList();
+    };
     Form_Load();
 }
 
@@ -282,6 +288,29 @@ void frmMain::OpenOwnPage(const std::string& address) {
         return;
     }
     if (RoomForPage()) NewPage(address);
+}
+
+void frmMain::ShowPageList() {
+    GtkWidget* menu = host_->NewPopupMenu();
+    for (HWND h : xsMDITabs1->Tabs()) {
+        const frmWebBrowser* p = PageByHandle(h);
+        if (!p) continue;
+        // Page titles come from strangers: shown escaped, and cut to a menu's width.
+        std::string caption = DisplayText(p->Caption());
+        if (g_utf8_strlen(caption.c_str(), -1) > kPageListChars) {
+            gchar* cut = g_utf8_substring(caption.c_str(), 0, kPageListChars);
+            caption = std::string(cut) + "…";
+            g_free(cut);
+        }
+        if (h == ActiveHwnd) caption = "● " + caption;
+        host_->AddMenuItem(menu, caption, [this, h] {
+            if (PageByHandle(h)) xsMDITabs1->SelectTab(h);
+        });
+    }
+    host_->AddMenuSeparator(menu);
+    host_->AddMenuItem(menu, "历史记录", [this] { RunCommand([this] { OpenOwnPage(ownpages::kHistory); }); });
+    host_->AddMenuItem(menu, "收藏夹", [this] { RunCommand([this] { OpenOwnPage(ownpages::kFavourites); }); });
+    host_->PopUp(menu);
 }
 
 void frmMain::UpdateStar() {

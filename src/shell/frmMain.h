@@ -132,6 +132,9 @@ class frmMain {
     // One of the program's own pages (the history, the favourites): the page
     // already showing it, shown again up to date, or a new one.
     void OpenOwnPage(const std::string& address);
+    // The menu a right click on the tab band opens: every open page, in tab
+    // order (the quick way to a page among many), then the program's own pages.
+    void ShowPageList();
     // A page's status, shown while it is the active page and no notice of
     // the program's own holds the status bar.
     void ShowPageStatus(const std::string& text);
@@ -139,6 +142,7 @@ class frmMain {
     // whatever the pages say meanwhile.
     void Notice(const std::string& text);
     static constexpr guint kNoticeMs = 8000;
+    static constexpr long kPageListChars = 40;
 
   private:
     friend class frmWebBrowser;

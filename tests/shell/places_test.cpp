@@ -263,3 +263,43 @@ TEST_F(ShellTest, NoPageOfTheWebCanLoadFrameFetchOrLinkToTheProgramsOwnPages) {
     for (const auto& s : frame->Places()->Complete("target", 10)) kept = kept || s.address == Url("/target");
     EXPECT_TRUE(kept);
 }
+
+// ---- The band's menu of open pages ----
+
+TEST_F(ShellTest, ARightClickOnTheBandListsEveryPageAndTakesToTheChosenOne) {
+    frmWebBrowser* first = Active();
+    frmWebBrowser& second = frame->NewPage(Url("/target"));
+    frmWebBrowser& third = frame->NewPage(Url("/long-title"));
+    ASSERT_TRUE(WaitTitle(&second, "目标页"));
+    ASSERT_TRUE(WaitTitle(&third, "这是一个超过十个字符的很长的网页标题"));
+    auto& strip = *frame->xsMDITabs1;
+    ASSERT_TRUE(RunUntil([&] { return strip.State().laidOut == 3; }));
+    const RECT r = strip.State().Tab(2).rect;
+    const POINT p = BandOnDisplay(frame->MdiClient(), (r.left + r.right) / 2 + 2 - strip.State().scrollX, 12);
+    XClick(p.x, p.y, 3);
+    ASSERT_TRUE(RunUntil([&] {
+        GtkWidget* m = frame->Host().ShownPopupMenu();
+        return m && gtk_widget_get_mapped(m);
+    }));
+    // The right-clicked tab's page is active; the menu names every page in
+    // tab order, the active one marked, then the program's own pages.
+    EXPECT_EQ(frame->ActiveHwnd, second.hWnd());
+    GList* items = gtk_container_get_children(GTK_CONTAINER(frame->Host().ShownPopupMenu()));
+    std::vector<std::string> labels;
+    std::vector<GtkWidget*> widgets;
+    for (GList* l = items; l; l = l->next) {
+        widgets.push_back(GTK_WIDGET(l->data));
+        const char* label = GTK_IS_MENU_ITEM(l->data) ? gtk_menu_item_get_label(GTK_MENU_ITEM(l->data)) : nullptr;
+        labels.push_back(label ? label : "");
+    }
+    g_list_free(items);
+    const std::vector<std::string> expected = {"青禾坊教育社区", "● 目标页", "这是一个超过十个字符的很长的网页标题", "",
+                                               "历史记录",       "收藏夹"};
+    EXPECT_EQ(labels, expected);
+    // The first page's entry, chosen with the pointer.
+    ASSERT_FALSE(widgets.empty());
+    Pump(200);
+    ClickWidget(widgets[0]);
+    EXPECT_TRUE(RunUntil([&] { return frame->ActiveHwnd == first->hWnd(); }));
+    EXPECT_TRUE(RunUntil([&] { return frame->Host().ShownPopupMenu() == nullptr; }));
+}

@@ -171,6 +171,7 @@ FrameHost::FrameHost(const std::string& caption) {
 
 FrameHost::~FrameHost() {
     completion_.reset();  // it lets go of the box before the box goes
+    if (popup_) gtk_widget_destroy(popup_);
     if (resizeSource_) g_source_remove(resizeSource_);
     if (IsWindow(frame_)) DestroyWindow(frame_);
     if (window_) {
@@ -207,6 +208,30 @@ GtkWidget* FrameHost::AddSubmenu(GtkWidget* menu, const std::string& caption) {
     gtk_widget_show_all(item);
     return sub;
 }
+
+GtkWidget* FrameHost::NewPopupMenu() {
+    if (popup_) gtk_widget_destroy(popup_);
+    popup_ = gtk_menu_new();
+    gtk_menu_attach_to_widget(GTK_MENU(popup_), GTK_WIDGET(window_), nullptr);
+    g_signal_connect(popup_, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer d) {
+                         auto* self = static_cast<FrameHost*>(d);
+                         if (self->popup_ == w) self->popup_ = nullptr;
+                     }),
+                     this);
+    // Closed, it goes once its item has run.
+    g_signal_connect(popup_, "deactivate", G_CALLBACK(+[](GtkMenuShell* m, gpointer) {
+                         g_idle_add(
+                             +[](gpointer w) -> gboolean {
+                                 gtk_widget_destroy(GTK_WIDGET(w));
+                                 return G_SOURCE_REMOVE;
+                             },
+                             m);
+                     }),
+                     nullptr);
+    return popup_;
+}
+
+void FrameHost::PopUp(GtkWidget* menu) { gtk_menu_popup_at_pointer(GTK_MENU(menu), nullptr); }
 
 void FrameHost::AddMenuSeparator(GtkWidget* menu) {
     GtkWidget* sep = gtk_separator_menu_item_new();

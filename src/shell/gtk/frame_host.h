@@ -31,6 +31,11 @@ class FrameHost {
     GtkWidget* AddMenuItem(GtkWidget* menu, const std::string& caption, std::function<void()> onClick);
     GtkWidget* AddSubmenu(GtkWidget* menu, const std::string& caption);
     void AddMenuSeparator(GtkWidget* menu);
+    // A menu that pops up at the pointer (fill it with AddMenuItem, then
+    // PopUp); it goes away by itself once closed. The one shown, if any.
+    GtkWidget* NewPopupMenu();
+    void PopUp(GtkWidget* menu);
+    GtkWidget* ShownPopupMenu() const { return popup_; }
 
     // The button bar: a button with its 24 × 24 image (a resource path) and
     // its caption below it, or a separator.
@@ -112,6 +117,7 @@ class FrameHost {
     GtkWidget* text1_ = nullptr;
     std::unique_ptr<CompletionPopup> completion_;
     bool starred_ = false;
+    GtkWidget* popup_ = nullptr;
     GtkWidget* command1_ = nullptr;
     GtkWidget* status_ = nullptr;
     GtkWidget* statusBar_ = nullptr;
