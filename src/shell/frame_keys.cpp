@@ -43,6 +43,8 @@ FrameKey FrameKeyCommand(guint keyval, GdkModifierType state) {
             case GDK_KEY_d: return {shift ? C::None : C::ToggleFavourite};
             case GDK_KEY_h: return {shift ? C::None : C::History};
             case GDK_KEY_o: return {shift ? C::Favourites : C::None};
+            case GDK_KEY_Delete:
+            case GDK_KEY_KP_Delete: return {shift ? C::ClearData : C::None};
             default: return {};
         }
     }

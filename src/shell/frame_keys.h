@@ -30,6 +30,7 @@ enum class FrameCommand {
     ToggleFavourite,  // the active page into the favourites, or out of them
     History,          // the history page
     Favourites,       // the favourites page
+    ClearData,        // the dialog that clears browsing data
 };
 
 struct FrameKey {

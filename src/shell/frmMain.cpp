@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "browser/base/own_pages.h"
+#include "browser/clear_data.h"
 #include "browser/own_pages_handler.h"
 #include "browser/web_engine.h"
 #include "platform/gtk/gtk_backend.h"
@@ -82,6 +83,7 @@ void frmMain::BuildMenus() {
         host_->AddMenuItem(file, "历史记录", [this] { RunCommand([this] { OpenOwnPage(ownpages::kHistory); }); });
     favouritesItem_ =
         host_->AddMenuItem(file, "收藏夹", [this] { RunCommand([this] { OpenOwnPage(ownpages::kFavourites); }); });
+    clearItem_ = host_->AddMenuItem(file, "清除浏览数据…", [this] { RunKeyCommand({FrameCommand::ClearData}); });
 
     GtkWidget* menus[4] = {};  // the open menu at each depth
     for (const SectionMenuEntry& e : SectionMenuTable()) {
@@ -311,6 +313,28 @@ void frmMain::ShowPageList() {
     host_->AddMenuItem(menu, "历史记录", [this] { RunCommand([this] { OpenOwnPage(ownpages::kHistory); }); });
     host_->AddMenuItem(menu, "收藏夹", [this] { RunCommand([this] { OpenOwnPage(ownpages::kFavourites); }); });
     host_->PopUp(menu);
+}
+
+void frmMain::ClearBrowsingData(const gtkui::ClearChoice& c) {
+    const int64_t from = c.span ? g_get_real_time() - c.span : 0;
+    if (places_ && c.history) places_->DeleteVisits(from, 0);
+    if (places_ && c.downloads && places_->GetStore()) {
+        places_->Flush();
+        places_->GetStore()->ClearDownloads(from, 0);
+    }
+    if (c.zoom) {
+        zoom_->Clear();
+        for (const auto& [h, page] : pages_)
+            if (page->WebBrowser1) ApplyZoom(*page->WebBrowser1);
+    }
+    if (c.session) {
+        closedPages_.clear();
+        for (const auto& [h, page] : pages_) page->ForgetTypedText();
+        SessionChanged();
+    }
+    UpdateStar();
+    Notice("正在清除浏览数据…");
+    gtkui::ClearSiteData(c.cookies, c.cache, c.span, [this] { Notice("已清除所选的浏览数据"); });
 }
 
 void frmMain::UpdateStar() {
@@ -605,6 +629,10 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
         case C::ToggleFavourite: ToggleFavourite(); break;
         case C::History: OpenOwnPage(ownpages::kHistory); break;
         case C::Favourites: OpenOwnPage(ownpages::kFavourites); break;
+        case C::ClearData:
+            gtkui::ClearDataDialog::Show(
+                host_->Window(), [this](const gtkui::ClearChoice& c) { RunCommand([&] { ClearBrowsingData(c); }); });
+            break;
         case C::None: return false;
     }
     return true;

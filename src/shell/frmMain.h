@@ -14,6 +14,7 @@
 #include "shell/display_text.h"
 #include "shell/find_in_page.h"
 #include "shell/frame_keys.h"
+#include "shell/gtk/clear_data_dialog.h"
 #include "shell/gtk/frame_host.h"
 #include "shell/section_menu_table.h"
 #include "shell/zoom_levels.h"
@@ -74,9 +75,10 @@ class frmMain {
     };
     const std::vector<SectionItem>& SectionItems() const { return sectionItems_; }
     GtkWidget* FileMenuItem(int index) const { return fileItems_[index]; }
-    // The 文件 menu's entries after its designed ones: 历史记录, 收藏夹.
+    // The 文件 menu's entries after its designed ones: 历史记录, 收藏夹, 清除浏览数据….
     GtkWidget* HistoryMenuItem() const { return historyItem_; }
     GtkWidget* FavouritesMenuItem() const { return favouritesItem_; }
+    GtkWidget* ClearDataMenuItem() const { return clearItem_; }
 
     const std::string& Root() const { return root_; }
     gtkui::FrameHost& Host() { return *host_; }
@@ -135,6 +137,8 @@ class frmMain {
     // The menu a right click on the tab band opens: every open page, in tab
     // order (the quick way to a page among many), then the program's own pages.
     void ShowPageList();
+    // Clears what the user chose in the clear-data dialog (Ctrl+Shift+Delete).
+    void ClearBrowsingData(const gtkui::ClearChoice& choice);
     // A page's status, shown while it is the active page and no notice of
     // the program's own holds the status bar.
     void ShowPageStatus(const std::string& text);
@@ -167,6 +171,7 @@ class frmMain {
     GtkWidget* fileItems_[4] = {};
     GtkWidget* historyItem_ = nullptr;
     GtkWidget* favouritesItem_ = nullptr;
+    GtkWidget* clearItem_ = nullptr;
     std::unique_ptr<ZoomLevels> zoom_;
     std::unique_ptr<FindInPage> find_;
     std::vector<session::PageRecord> closedPages_;

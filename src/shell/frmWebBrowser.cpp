@@ -250,6 +250,12 @@ void frmWebBrowser::WebBrowser1_MemoryReport(const gtkui::PageMemoryReport& repo
     if (changed) main_.SessionChanged();
 }
 
+void frmWebBrowser::ForgetTypedText() {
+    memory_.typed.clear();
+    if (pending_) pending_->typed.clear();
+    putBackTyped_ = false;
+}
+
 session::PageRecord frmWebBrowser::Record() const {
     if (pending_) return *pending_;
     session::PageRecord r = memory_;

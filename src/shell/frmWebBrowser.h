@@ -48,6 +48,8 @@ class frmWebBrowser {
     void LoadPending();
     // Text typed into the page's forms and not sent, by document.
     const session::PageRecord& Memory() const { return memory_; }
+    // Forgets it (the user cleared it), in a record waiting to load too.
+    void ForgetTypedText();
 
   private:
     static LRESULT WndProc(HWND h, UINT m, WPARAM w, LPARAM l);

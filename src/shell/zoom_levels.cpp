@@ -47,6 +47,11 @@ bool ZoomLevels::Set(const std::string& host, int percent) {
     return Save();
 }
 
+bool ZoomLevels::Clear() {
+    levels_.clear();
+    return Save();
+}
+
 void ZoomLevels::Load() {
     gchar* text = nullptr;
     gsize size = 0;

@@ -23,6 +23,8 @@ class ZoomLevels {
     int PercentFor(const std::string& host) const;
     // Remembers a host's level and writes the file; false if it could not be written.
     bool Set(const std::string& host, int percent);
+    // Every site back to 100 %; false if the file could not be written.
+    bool Clear();
 
     const std::string& Path() const { return path_; }
 

@@ -31,6 +31,8 @@ TEST(FrameKeys, EachKeyMapsToItsCommand) {
         {GDK_KEY_h, kCtrl, C::History, 0},
         {GDK_KEY_O, kCtrlShift, C::Favourites, 0},
         {GDK_KEY_o, kCtrl, C::None, 0},
+        {GDK_KEY_Delete, kCtrlShift, C::ClearData, 0},
+        {GDK_KEY_Delete, kCtrl, C::None, 0},
         {GDK_KEY_W, kCtrl, C::ClosePage, 0},  // caps lock on
         {GDK_KEY_1, kCtrl, C::SelectPage, 1},
         {GDK_KEY_8, kCtrl, C::SelectPage, 8},

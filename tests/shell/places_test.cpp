@@ -5,6 +5,7 @@
 
 #include "browser/own_pages_handler.h"
 #include "browser/web_engine.h"
+#include "shell/gtk/clear_data_dialog.h"
 #include "shell_fixture.h"
 
 using namespace e2e;
@@ -302,4 +303,55 @@ TEST_F(ShellTest, ARightClickOnTheBandListsEveryPageAndTakesToTheChosenOne) {
     ClickWidget(widgets[0]);
     EXPECT_TRUE(RunUntil([&] { return frame->ActiveHwnd == first->hWnd(); }));
     EXPECT_TRUE(RunUntil([&] { return frame->Host().ShownPopupMenu() == nullptr; }));
+}
+
+// ---- Clearing browsing data ----
+
+TEST_F(ShellTest, ClearingHistoryAndCookiesEndsTheLoginAndKeepsWhatWasNotChosen) {
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/login"));
+    ASSERT_TRUE(WaitTitle(p, "已登录"));
+    p->WebBrowser1->Navigate(Url("/whoami"));
+    ASSERT_TRUE(WaitTitle(p, "用户-teacher"));
+    frame->ZoomPage(*p->WebBrowser1, 1);  // 110 % for the site
+    const std::string host = "127.0.0.1";
+    ASSERT_EQ(frame->Zoom().PercentFor(host), 110);
+    ASSERT_FALSE(frame->Places()->Complete("whoami", 5).empty());
+
+    XKey("ctrl+shift+Delete");
+    ASSERT_TRUE(RunUntil([&] { return gtkui::ClearDataDialog::Current() != nullptr; }));
+    GtkWidget* dlg = gtkui::ClearDataDialog::Current();
+    ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(dlg); }));
+    // What it offers checked: history, cookies and site data, cache; not the zoom.
+    GtkWidget* zoom = FindLabeled(dlg, GTK_TYPE_CHECK_BUTTON, "各网站的缩放比例");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(zoom)));
+    GtkWidget* history = FindLabeled(dlg, GTK_TYPE_CHECK_BUTTON, "浏览历史记录");
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(history)));
+    GtkWidget* clear = FindLabeled(dlg, GTK_TYPE_BUTTON, "清除");
+    ASSERT_NE(clear, nullptr);
+    Pump(200);
+    ClickWidget(clear);
+    ASSERT_TRUE(RunUntil([&] { return gtkui::ClearDataDialog::Current() == nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "已清除所选的浏览数据"; }));
+
+    EXPECT_TRUE(frame->Places()->Complete("whoami", 5).empty());
+    EXPECT_EQ(frame->Zoom().PercentFor(host), 110);
+    p->WebBrowser1->Refresh();
+    EXPECT_TRUE(WaitTitle(p, "用户-未登录"));
+}
+
+TEST_F(ShellTest, CancellingTheClearDataDialogChangesNothing) {
+    frmWebBrowser* p = Active();
+    p->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(p, "目标页"));
+    XKey("ctrl+shift+Delete");
+    ASSERT_TRUE(RunUntil([&] {
+        GtkWidget* d = gtkui::ClearDataDialog::Current();
+        return d && gtk_window_is_active(GTK_WINDOW(d));
+    }));
+    XKey("Escape");
+    ASSERT_TRUE(RunUntil([&] { return gtkui::ClearDataDialog::Current() == nullptr; }));
+    EXPECT_FALSE(frame->Places()->Complete("target", 5).empty());
 }
