@@ -5,28 +5,27 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "folder_test.h"
 
 using ownpages::Handle;
 using ownpages::QueryOf;
 
 namespace {
 
-class OwnPages : public ::testing::Test {
+class OwnPages : public FolderTest {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qhf-ownpages-XXXXXX";
-        folder = mkdtemp(tmpl);
-        places = std::make_unique<places::PlacesKeeper>(folder + "/places.sqlite");
+        FolderTest::SetUp();
+        places = std::make_unique<places::PlacesKeeper>(Path("places.sqlite"));
     }
     void TearDown() override {
         places.reset();
-        std::system(("rm -rf " + folder).c_str());
+        FolderTest::TearDown();
     }
     static bool Has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
-    std::string folder;
     std::unique_ptr<places::PlacesKeeper> places;
     const int64_t now = g_get_real_time();
 };

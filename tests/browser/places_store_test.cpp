@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "folder_test.h"
+
 using places::Download;
 using places::Store;
 
@@ -27,16 +29,12 @@ namespace {
 constexpr int64_t kDay = 86400LL * 1000000;
 constexpr int64_t kT = 1700000000LL * 1000000;  // some day in 2023
 
-class PlacesStore : public ::testing::Test {
+class PlacesStore : public FolderTest {
   protected:
     void SetUp() override {
-        gchar* d = g_dir_make_tmp("qhf-places-XXXXXX", nullptr);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
-        g_free(d);
-        path_ = dir_ + "/places.sqlite";
+        FolderTest::SetUp();
+        path_ = Path("places.sqlite");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Opens the store at path_, which must work without a notice.
     std::unique_ptr<Store> OpenClean() {
@@ -46,19 +44,6 @@ class PlacesStore : public ::testing::Test {
         return std::move(o.store);
     }
 
-    static void Put(const std::string& path, const std::string& bytes) {
-        ASSERT_TRUE(g_file_set_contents(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
-    }
-    static std::string Get(const std::string& path) {
-        gchar* data = nullptr;
-        gsize size = 0;
-        if (!g_file_get_contents(path.c_str(), &data, &size, nullptr)) return "(unreadable)";
-        std::string out(data, size);
-        g_free(data);
-        return out;
-    }
-
-    std::string dir_;
     std::string path_;
 };
 

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include "folder_test.h"
+
 using namespace std::string_literals;
 
 namespace session {
@@ -393,22 +395,7 @@ TEST(SessionFile, DamagedNewerAndOddFilesAreRefusedWholeForTheRightReason) {
 
 // ---- Reading the file ----
 
-class SessionFileOnDisk : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        gchar* d = g_dir_make_tmp("qhf-session-XXXXXX", nullptr);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
-        g_free(d);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
-    void Put(const std::string& path, const std::string& bytes) const {
-        ASSERT_TRUE(g_file_set_contents(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
-    }
-
-    std::string dir_;
-};
+class SessionFileOnDisk : public FolderTest {};
 
 TEST_F(SessionFileOnDisk, AFileIsReadWholeAndADamagedOneRefused) {
     const std::string bytes = Serialize(OddSession());

@@ -8,21 +8,16 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
+
+#include "folder_test.h"
 
 using namespace session;
 
 namespace {
 
-class Keeper : public ::testing::Test {
+class Keeper : public FolderTest {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/qhf-keeper-XXXXXX";
-        folder = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
-
     // Runs GLib's loop until `done`, at most `ms`.
     static bool RunUntil(const std::function<bool()>& done, int ms = 5000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -50,13 +45,11 @@ class Keeper : public ::testing::Test {
         s.active = n > 0 ? 0 : -1;
         return s;
     }
-    std::string File() const { return folder + "/session"; }
-
-    std::string folder;
+    std::string File() const { return Path("session"); }
 };
 
 TEST_F(Keeper, ChangesInAQuietSpellAreWrittenOnceWithinTheDelay) {
-    SessionKeeper keeper(folder);
+    SessionKeeper keeper(dir_);
     EXPECT_EQ(keeper.Open().notice, "");
     ASSERT_TRUE(keeper.Keeps());
     int pages = 1;
@@ -91,7 +84,7 @@ TEST_F(Keeper, ChangesInAQuietSpellAreWrittenOnceWithinTheDelay) {
 
 TEST_F(Keeper, ANormalEndIsWrittenAtOnceAndTheNextStartFindsIt) {
     {
-        SessionKeeper keeper(folder);
+        SessionKeeper keeper(dir_);
         keeper.Open();
         keeper.snapshot = [] { return WithPages(3); };
         keeper.Changed();
@@ -101,7 +94,7 @@ TEST_F(Keeper, ANormalEndIsWrittenAtOnceAndTheNextStartFindsIt) {
         RunFor(SessionKeeper::kDelayMs + 200);
         EXPECT_EQ(ReadSessionFile(File()).session.cleanEnd, true);
     }
-    SessionKeeper next(folder);
+    SessionKeeper next(dir_);
     const SessionKeeper::LastRun last = next.Open();
     EXPECT_FALSE(last.crashed);
     EXPECT_EQ(last.session.pages.size(), 3u);
@@ -110,21 +103,21 @@ TEST_F(Keeper, ANormalEndIsWrittenAtOnceAndTheNextStartFindsIt) {
 
 TEST_F(Keeper, ARunThatEndedWithoutClosingIsTold) {
     {
-        SessionKeeper keeper(folder);
+        SessionKeeper keeper(dir_);
         keeper.Open();
         keeper.snapshot = [] { return WithPages(2); };
         keeper.Changed();
         ASSERT_TRUE(RunUntil([&] { return keeper.Written() == 1; }));
         // Gone without EndNormally, as a killed run goes.
     }
-    SessionKeeper next(folder);
+    SessionKeeper next(dir_);
     const SessionKeeper::LastRun last = next.Open();
     EXPECT_TRUE(last.crashed);
     EXPECT_EQ(last.session.pages.size(), 2u);
 }
 
 TEST_F(Keeper, ASecondCopyNeitherReadsNorWritesTheSession) {
-    SessionKeeper first(folder);
+    SessionKeeper first(dir_);
     first.Open();
     first.snapshot = [] { return WithPages(1); };
     first.Changed();
@@ -138,7 +131,7 @@ TEST_F(Keeper, ASecondCopyNeitherReadsNorWritesTheSession) {
         return out;
     }();
 
-    SessionKeeper second(folder);
+    SessionKeeper second(dir_);
     const SessionKeeper::LastRun last = second.Open();
     EXPECT_FALSE(second.Keeps());
     EXPECT_FALSE(last.crashed);
@@ -158,17 +151,17 @@ TEST_F(Keeper, ASecondCopyNeitherReadsNorWritesTheSession) {
 
 TEST_F(Keeper, ADamagedFileIsKeptAsideAndTold) {
     ASSERT_TRUE(g_file_set_contents(File().c_str(), "QHFSESSION 1\nnonsense", -1, nullptr));
-    SessionKeeper keeper(folder);
+    SessionKeeper keeper(dir_);
     const SessionKeeper::LastRun last = keeper.Open();
     EXPECT_FALSE(last.crashed);
     EXPECT_NE(last.notice.find("文件已损坏"), std::string::npos) << last.notice;
     EXPECT_FALSE(g_file_test(File().c_str(), G_FILE_TEST_EXISTS));
-    const size_t at = last.notice.find(folder + "/session.damaged-");
+    const size_t at = last.notice.find(dir_ + "/session.damaged-");
     ASSERT_NE(at, std::string::npos) << last.notice;
 }
 
 TEST_F(Keeper, AWriteThatFailsKeepsTheLastFileAndIsToldOnce) {
-    SessionKeeper keeper(folder);
+    SessionKeeper keeper(dir_);
     keeper.Open();
     int pages = 1;
     keeper.snapshot = [&] { return WithPages(pages); };
@@ -180,7 +173,7 @@ TEST_F(Keeper, AWriteThatFailsKeepsTheLastFileAndIsToldOnce) {
     };
     keeper.Changed();
     ASSERT_TRUE(RunUntil([&] { return keeper.Written() == 1; }));
-    // A folder in place of the new file's way: the rename over it fails.
+    // A dir_ in place of the new file's way: the rename over it fails.
     // (A directory the new file cannot replace stands for any refusing disk.)
     ASSERT_EQ(g_rename(File().c_str(), (File() + ".good").c_str()), 0);
     ASSERT_EQ(g_mkdir(File().c_str(), 0700), 0);
@@ -192,7 +185,7 @@ TEST_F(Keeper, AWriteThatFailsKeepsTheLastFileAndIsToldOnce) {
     RunFor(100);
     EXPECT_EQ(told, 1);
     EXPECT_NE(said.find("无法保存"), std::string::npos) << said;
-    // Nothing was put in place of the folder.
+    // Nothing was put in place of the dir_.
     EXPECT_TRUE(g_file_test(File().c_str(), G_FILE_TEST_IS_DIR));
 }
 

@@ -18,32 +18,14 @@
 #include <set>
 #include <string>
 
+#include "folder_test.h"
+
 using namespace std::string_literals;
 
 namespace {
 
-class WholeFile : public ::testing::Test {
+class WholeFile : public FolderTest {
   protected:
-    void SetUp() override {
-        gchar* d = g_dir_make_tmp("qhf-wholefile-XXXXXX", nullptr);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
-        g_free(d);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    static void Put(const std::string& path, const std::string& bytes) {
-        ASSERT_TRUE(g_file_set_contents(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
-    }
-    static std::string Get(const std::string& path) {
-        gchar* data = nullptr;
-        gsize size = 0;
-        if (!g_file_get_contents(path.c_str(), &data, &size, nullptr)) return "(unreadable)";
-        std::string out(data, size);
-        g_free(data);
-        return out;
-    }
     static unsigned ModeOf(const std::string& path) {
         struct stat st {};
         return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
@@ -54,8 +36,6 @@ class WholeFile : public ::testing::Test {
         for (const auto& e : std::filesystem::directory_iterator(dir_)) out.insert(e.path().filename().string());
         return out;
     }
-
-    std::string dir_;
 };
 
 TEST_F(WholeFile, WritingReplacesTheContentsWithTheModeAskedForWhateverTheUmask) {

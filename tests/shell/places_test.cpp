@@ -12,11 +12,6 @@ using namespace e2e;
 
 namespace {
 
-std::string TempHome() {
-    char tmpl[] = "/tmp/qhf-places-XXXXXX";
-    return mkdtemp(tmpl);
-}
-
 bool Offered(frmMain& frame, const std::string& address) {
     for (const auto& r : frame.Host().Completion().Rows())
         if (r.address == address) return true;
@@ -133,11 +128,11 @@ TEST_F(ShellTest, DISABLED_OfferedAfterRestartPhase) {
 }
 
 TEST_F(ShellTest, HistoryAndFavouritesAreOfferedAfterARestartFavouritesFirst) {
-    const std::string home = TempHome();
+    const TempFolder folder("qhf-test-home");
+    const std::string& home = folder.Path();
     const unsigned port = FreePort();
     ASSERT_TRUE(RunPhase("VisitAndStarPhase", port, home));
     EXPECT_TRUE(RunPhase("OfferedAfterRestartPhase", port, home));
-    std::system(("rm -rf " + home).c_str());
 }
 
 TEST_F(ShellTest, ADamagedHistoryDatabaseIsKeptAsideAndHistoryIsKeptAgain) {
@@ -156,12 +151,7 @@ TEST_F(ShellTest, ADamagedHistoryDatabaseIsKeptAsideAndHistoryIsKeptAgain) {
     bool found = false;
     for (const auto& s : frame->Places()->Complete("target", 10)) found = found || s.address == Url("/target");
     EXPECT_TRUE(found);
-    GDir* dir = g_dir_open(gtkui::WebEngineDataDir().c_str(), 0, nullptr);
-    ASSERT_NE(dir, nullptr);
-    std::string aside;
-    while (const char* n = g_dir_read_name(dir))
-        if (g_str_has_prefix(n, "places.sqlite.damaged-")) aside = gtkui::WebEngineDataDir() + "/" + n;
-    g_dir_close(dir);
+    const std::string aside = FileStartingWith(gtkui::WebEngineDataDir(), "places.sqlite.damaged-");
     EXPECT_FALSE(aside.empty());
     if (!aside.empty()) g_unlink(aside.c_str());
 }

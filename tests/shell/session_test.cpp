@@ -53,11 +53,6 @@ void InsertText(gtkui::WebBrowser& b, const std::string& text) {
 
 bool Killed(int status) { return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
-std::string TempHome() {
-    char tmpl[] = "/tmp/qhf-session-XXXXXX";
-    return mkdtemp(tmpl);
-}
-
 // The pages in tab order.
 std::vector<frmWebBrowser*> Tabs(frmMain& frame) {
     std::vector<frmWebBrowser*> out;
@@ -167,7 +162,8 @@ TEST_F(ShellTest, DISABLED_FivePagesComeBackPhase) {
 }
 
 TEST_F(ShellTest, AKilledRunComesBackWithItsPagesHistoryZoomScrollAndTypedText) {
-    const std::string home = TempHome();
+    const TempFolder folder("qhf-test-home");
+    const std::string& home = folder.Path();
     const unsigned port = FreePort();
     ASSERT_TRUE(Killed(RunPhaseStatus("FivePagesThenKilledPhase", port, home)));
     // The password and the field the page asked not to keep never reached the disk.
@@ -180,7 +176,6 @@ TEST_F(ShellTest, AKilledRunComesBackWithItsPagesHistoryZoomScrollAndTypedText) 
     ASSERT_EQ(stat((home + "/data/qinghefang-browser/session").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(RunPhase("FivePagesComeBackPhase", port, home, {{"QHF_E2E_RESTORING", "1"}}));
-    std::system(("rm -rf " + home).c_str());
 }
 
 // ---- A normal end, and the run after it ----
@@ -211,11 +206,11 @@ TEST_F(ShellTest, DISABLED_ReopenAfterQuitPhase) {
 }
 
 TEST_F(ShellTest, AfterQuitTheHomePageOpensAndCtrlShiftTBringsThePagesBackInOrder) {
-    const std::string home = TempHome();
+    const TempFolder folder("qhf-test-home");
+    const std::string& home = folder.Path();
     const unsigned port = FreePort();
     ASSERT_TRUE(RunPhase("ThreePagesThenQuitPhase", port, home));
     EXPECT_TRUE(RunPhase("ReopenAfterQuitPhase", port, home));
-    std::system(("rm -rf " + home).c_str());
 }
 
 // ---- A dead web process ----
@@ -323,12 +318,7 @@ TEST_P(SessionFiles, ADamagedSessionFileIsKeptAsideAndTheProgramStartsClean) {
     const std::string said = frame->StatusBar1SimpleText();
     EXPECT_NE(said.find(GetParam().said), std::string::npos) << said;
     // The damaged file is kept beside the new one, as it was.
-    GDir* dir = g_dir_open(gtkui::WebEngineDataDir().c_str(), 0, nullptr);
-    ASSERT_NE(dir, nullptr);
-    std::string aside;
-    while (const char* n = g_dir_read_name(dir))
-        if (g_str_has_prefix(n, "session.damaged-")) aside = gtkui::WebEngineDataDir() + "/" + n;
-    g_dir_close(dir);
+    const std::string aside = FileStartingWith(gtkui::WebEngineDataDir(), "session.damaged-");
     ASSERT_FALSE(aside.empty());
     EXPECT_NE(said.find(aside), std::string::npos) << said;
     EXPECT_EQ(ReadAll(aside), bad);
@@ -388,11 +378,11 @@ TEST_F(ShellTest, DISABLED_FullDiskPhase) {
 }
 
 TEST_F(ShellTest, OnAFullDiskTheLastGoodSessionSurvivesWhole) {
-    const std::string home = TempHome();
+    const TempFolder folder("qhf-test-home");
+    const std::string& home = folder.Path();
     const std::string data = home + "/small";
     g_mkdir_with_parents(data.c_str(), 0700);
     if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=2m") != 0) {
-        std::system(("rm -rf " + home).c_str());
         GTEST_SKIP() << "a small filesystem cannot be mounted here: " << g_strerror(errno);
     }
     const unsigned port = FreePort();
@@ -415,5 +405,4 @@ TEST_F(ShellTest, OnAFullDiskTheLastGoodSessionSurvivesWhole) {
     EXPECT_EQ(r.error, session::ReadError::None);
     EXPECT_EQ(r.session.pages.size(), 2u);
     umount(data.c_str());
-    std::system(("rm -rf " + home).c_str());
 }

@@ -526,6 +526,25 @@ unsigned FreePort() {
     return ntohs(a.sin_port);
 }
 
+TempFolder::TempFolder(const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (char* made = mkdtemp(pattern.data())) path_ = made;
+}
+
+TempFolder::~TempFolder() {
+    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+}
+
+std::string FileStartingWith(const std::string& folder, const std::string& prefix) {
+    std::string found;
+    if (GDir* dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+        while (const char* n = g_dir_read_name(dir))
+            if (found.empty() && g_str_has_prefix(n, prefix.c_str())) found = folder + "/" + n;
+        g_dir_close(dir);
+    }
+    return found;
+}
+
 int RunPhaseStatus(const std::string& phase, unsigned port, const std::string& home,
                    const std::vector<std::pair<std::string, std::string>>& extra) {
     char self[4096] = {};

@@ -95,6 +95,23 @@ void XRaw(const std::string& args);
 // Types text (any Unicode) on the test's display.
 void XType(const std::string& text);
 
+// A folder of the test's own under /tmp, removed with everything in it when
+// the object goes.
+class TempFolder {
+  public:
+    explicit TempFolder(const std::string& prefix);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+// The first file in `folder` whose name starts with `prefix`, as a path;
+// empty when there is none.
+std::string FileStartingWith(const std::string& folder, const std::string& prefix);
+
 // A free TCP port on the loopback interface.
 unsigned FreePort();
 // Runs `ShellTest.DISABLED_<phase>` of this program in a child process that

@@ -274,6 +274,11 @@ TEST_F(ShellTest, EveryTextTheUserReadsIsTheDesigns) {
         {2, "新建空白页"},
         {2, "-"},
         {2, "退出"},
+        // After the designed entries, the program's own pages and clearing.
+        {2, "-"},
+        {2, "历史记录"},
+        {2, "收藏夹"},
+        {2, "清除浏览数据…"},
         {1, "【我的青禾坊】"},
         {2, "我的空间"},
         {2, "我的记录"},
