@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <map>
 #include <utility>
 
 #include "browser/page_dialogs.h"
@@ -16,6 +17,9 @@ namespace gtkui {
 
 namespace {
 DownloadChooser g_chooser;
+DownloadEvents g_events;
+// The running downloads by the list's id.
+std::map<int64_t, WebKitDownload*> g_running;
 
 GtkWidget* SaveDialog(const std::string& suggested) {
     GtkWidget* dlg = gtk_file_chooser_dialog_new("保存文件", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
@@ -37,7 +41,23 @@ struct Job {
     WebKitWebView* view = nullptr;
     GtkWidget* saveDialog = nullptr;  // while the user is asked where to save it
     bool ended = false;               // failed or cancelled
+    int64_t listId = 0;               // the downloads list's id, 0 before it is saved anywhere
+    gint64 lastProgress = 0;
 };
+
+int64_t TotalOf(WebKitDownload* d) {
+    WebKitURIResponse* resp = webkit_download_get_response(d);
+    return resp ? static_cast<int64_t>(webkit_uri_response_get_content_length(resp)) : 0;
+}
+
+// The list hears how it ended, once.
+void Ended(WebKitDownload* d, Job* job, DownloadEvents::End end) {
+    if (!job->listId) return;
+    const int64_t id = std::exchange(job->listId, 0);
+    g_running.erase(id);
+    if (g_events.ended)
+        g_events.ended(id, end, static_cast<int64_t>(webkit_download_get_received_data_length(d)), job->finalPath);
+}
 
 // The page the download came from, while it is open.
 WebBrowser* PageOf(Job* job) {
@@ -65,6 +85,12 @@ void Save(WebKitDownload* d, Job* job, const std::string& path) {
     gchar* uri = g_filename_to_uri(job->partPath.c_str(), nullptr, nullptr);
     webkit_download_set_allow_overwrite(d, TRUE);
     webkit_download_set_destination(d, uri);
+    if (g_events.started) {
+        WebKitURIRequest* req = webkit_download_get_request(d);
+        const char* from = req ? webkit_uri_request_get_uri(req) : nullptr;
+        job->listId = g_events.started(from ? from : "", path, TotalOf(d));
+        if (job->listId) g_running[job->listId] = d;
+    }
     g_free(uri);
     Status(job, "开始下载 " + job->name);
 }
@@ -167,11 +193,20 @@ void OnReceived(WebKitDownload* d, guint64, gpointer data) {
     std::string text = "正在下载 " + job->name + "：已下载 " + FormatSize(got);
     if (total > 0) text += " / 共 " + FormatSize(total);
     Status(job, text);
+    const gint64 now = g_get_monotonic_time();
+    if (job->listId && g_events.progress && now - job->lastProgress >= G_USEC_PER_SEC) {
+        job->lastProgress = now;
+        g_events.progress(job->listId, static_cast<int64_t>(got), static_cast<int64_t>(total));
+    }
 }
 
-void OnFailed(WebKitDownload*, GError* err, gpointer data) {
+void OnFailed(WebKitDownload* d, GError* err, gpointer data) {
     auto* job = static_cast<Job*>(data);
     job->ended = true;
+    Ended(d, job,
+          err && g_error_matches(err, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)
+              ? DownloadEvents::End::Cancelled
+              : DownloadEvents::End::Failed);
     // Nothing is left to save: its dialog goes.
     if (job->saveDialog) gtk_widget_destroy(job->saveDialog);
     if (!job->partPath.empty()) g_unlink(job->partPath.c_str());
@@ -183,13 +218,16 @@ void OnFailed(WebKitDownload*, GError* err, gpointer data) {
     job->partPath.clear();
 }
 
-void OnFinished(WebKitDownload*, gpointer data) {
+void OnFinished(WebKitDownload* d, gpointer data) {
     auto* job = static_cast<Job*>(data);
     if (job->partPath.empty()) return;  // failed or cancelled before
-    if (g_rename(job->partPath.c_str(), job->finalPath.c_str()) == 0)
+    if (g_rename(job->partPath.c_str(), job->finalPath.c_str()) == 0) {
         Status(job, "下载完成：" + job->finalPath);
-    else
+        Ended(d, job, DownloadEvents::End::Finished);
+    } else {
         Status(job, "下载失败：无法保存 " + job->finalPath);
+        Ended(d, job, DownloadEvents::End::Failed);
+    }
 }
 
 void OnStarted(WebKitWebContext*, WebKitDownload* d, gpointer) {
@@ -202,6 +240,7 @@ void OnStarted(WebKitWebContext*, WebKitDownload* d, gpointer) {
     g_signal_connect(d, "finished", G_CALLBACK(OnFinished), job);
     g_object_set_data_full(G_OBJECT(d), "qhf-job", job, [](gpointer p) {
         auto* j = static_cast<Job*>(p);
+        if (j->listId) g_running.erase(j->listId);
         if (j->view) g_object_remove_weak_pointer(G_OBJECT(j->view), reinterpret_cast<gpointer*>(&j->view));
         delete j;
     });
@@ -209,6 +248,15 @@ void OnStarted(WebKitWebContext*, WebKitDownload* d, gpointer) {
 }  // namespace
 
 void SetDownloadChooser(DownloadChooser chooser) { g_chooser = std::move(chooser); }
+
+void SetDownloadEvents(DownloadEvents events) { g_events = std::move(events); }
+
+bool CancelDownload(int64_t id) {
+    auto it = g_running.find(id);
+    if (it == g_running.end()) return false;
+    webkit_download_cancel(it->second);
+    return true;
+}
 
 void InstallDownloadHandling() {
     static bool done = [] {

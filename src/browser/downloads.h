@@ -2,6 +2,7 @@
 // progress and the end reported in the status bar of the page that asked.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,19 @@ void SetDownloadChooser(DownloadChooser chooser);
 
 // Connects the program's download handling to the web engine (once).
 void InstallDownloadHandling();
+
+// What the downloads list hears of every download the user saves: its
+// start (once it has a place on disk; answers the list's id for it), its
+// progress (at most once a second) and its end, with the file it left.
+struct DownloadEvents {
+    enum class End { Finished = 1, Failed = 2, Cancelled = 3 };
+    std::function<int64_t(const std::string& address, const std::string& file, int64_t size)> started;
+    std::function<void(int64_t id, int64_t received, int64_t size)> progress;
+    std::function<void(int64_t id, End end, int64_t received, const std::string& file)> ended;
+};
+void SetDownloadEvents(DownloadEvents events);
+// Cancels the running download the list knows as `id`; false when none runs.
+bool CancelDownload(int64_t id);
 
 // Human-readable size, e.g. "1.5 MB".
 std::string FormatSize(unsigned long long bytes);

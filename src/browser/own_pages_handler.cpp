@@ -8,12 +8,13 @@ namespace gtkui {
 
 namespace {
 places::PlacesKeeper* g_places = nullptr;
+ownpages::Actions g_actions;
 unsigned g_requests = 0;
 
 void OnRequest(WebKitURISchemeRequest* request, gpointer) {
     ++g_requests;
     const char* uri = webkit_uri_scheme_request_get_uri(request);
-    const ownpages::Answer answer = ownpages::Handle(uri ? uri : "", g_places, g_get_real_time());
+    const ownpages::Answer answer = ownpages::Handle(uri ? uri : "", g_places, g_get_real_time(), &g_actions);
     const gsize size = answer.html.size();
     GInputStream* stream =
         g_memory_input_stream_new_from_data(g_memdup2(answer.html.data(), size), static_cast<gssize>(size), g_free);
@@ -36,6 +37,8 @@ void RegisterOwnPages(WebKitWebContext* context) {
 }
 
 void SetOwnPagesPlaces(places::PlacesKeeper* places) { g_places = places; }
+
+void SetOwnPagesActions(ownpages::Actions actions) { g_actions = std::move(actions); }
 
 unsigned OwnPageRequests() { return g_requests; }
 

@@ -5,15 +5,16 @@
 
 typedef struct _WebKitWebContext WebKitWebContext;
 
-namespace places {
-class PlacesKeeper;
-}
+#include "browser/base/own_pages.h"
 
 namespace gtkui {
 
 void RegisterOwnPages(WebKitWebContext* context);
 // The history and favourites the pages show and change; null while there are none.
 void SetOwnPagesPlaces(places::PlacesKeeper* places);
+// What the downloads page may ask of the program (open a file, show its
+// folder, cancel a download); none without a call.
+void SetOwnPagesActions(ownpages::Actions actions);
 // Requests the engine has passed to the program's scheme so far (tests).
 unsigned OwnPageRequests();
 

@@ -42,6 +42,7 @@ FrameKey FrameKeyCommand(guint keyval, GdkModifierType state) {
             case GDK_KEY_f: return {shift ? C::None : C::Find};
             case GDK_KEY_d: return {shift ? C::None : C::ToggleFavourite};
             case GDK_KEY_h: return {shift ? C::None : C::History};
+            case GDK_KEY_j: return {shift ? C::None : C::Downloads};
             case GDK_KEY_o: return {shift ? C::Favourites : C::None};
             case GDK_KEY_Delete:
             case GDK_KEY_KP_Delete: return {shift ? C::ClearData : C::None};

@@ -31,6 +31,7 @@ enum class FrameCommand {
     History,          // the history page
     Favourites,       // the favourites page
     ClearData,        // the dialog that clears browsing data
+    Downloads,        // the downloads page
 };
 
 struct FrameKey {

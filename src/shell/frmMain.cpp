@@ -7,6 +7,8 @@
 
 #include "browser/base/own_pages.h"
 #include "browser/clear_data.h"
+#include "browser/desktop_files.h"
+#include "browser/downloads.h"
 #include "browser/own_pages_handler.h"
 #include "browser/web_engine.h"
 #include "platform/gtk/gtk_backend.h"
@@ -57,6 +59,8 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
 
 frmMain::~frmMain() {
     gtkui::SetOwnPagesPlaces(nullptr);
+    gtkui::SetOwnPagesActions({});
+    gtkui::SetDownloadEvents({});
     // Closing the frame is a normal end: the session says so, and the pages
     // go with the frame, not onto the reopen stack.
     closing_ = true;
@@ -83,6 +87,8 @@ void frmMain::BuildMenus() {
         host_->AddMenuItem(file, "历史记录", [this] { RunCommand([this] { OpenOwnPage(ownpages::kHistory); }); });
     favouritesItem_ =
         host_->AddMenuItem(file, "收藏夹", [this] { RunCommand([this] { OpenOwnPage(ownpages::kFavourites); }); });
+    downloadsItem_ =
+        host_->AddMenuItem(file, "下载", [this] { RunCommand([this] { OpenOwnPage(ownpages::kDownloads); }); });
     clearItem_ = host_->AddMenuItem(file, "清除浏览数据…", [this] { RunKeyCommand({FrameCommand::ClearData}); });
 
     GtkWidget* menus[4] = {};  // the open menu at each depth
@@ -181,6 +187,7 @@ void frmMain::Form_Load() {
         });
     };
     host_->onStar = [this] { RunCommand([this] { ToggleFavourite(); }); };
+    ListDownloads();
     session_ = std::make_unique<session::SessionKeeper>(gtkui::WebEngineDataDir());
     session::SessionKeeper::LastRun last = session_->Open();
     session_->snapshot = [this] { return Snapshot(); };
@@ -335,6 +342,36 @@ void frmMain::ClearBrowsingData(const gtkui::ClearChoice& c) {
     UpdateStar();
     Notice("正在清除浏览数据…");
     gtkui::ClearSiteData(c.cookies, c.cache, c.span, [this] { Notice("已清除所选的浏览数据"); });
+}
+
+void frmMain::ListDownloads() {
+    using End = gtkui::DownloadEvents::End;
+    gtkui::DownloadEvents events;
+    events.started = [this](const std::string& from, const std::string& file, int64_t size) -> int64_t {
+        return places_ ? places_->DownloadStarted(from, file, size, g_get_real_time()) : 0;
+    };
+    events.progress = [this](int64_t id, int64_t received, int64_t size) {
+        if (places_) places_->DownloadProgress(id, received, size);
+    };
+    events.ended = [this](int64_t id, End end, int64_t received, const std::string& file) {
+        const auto state = end == End::Finished ? places::Download::State::Finished
+                           : end == End::Failed ? places::Download::State::Failed
+                                                : places::Download::State::Cancelled;
+        if (places_) places_->DownloadEnded(id, state, received, received, g_get_real_time());
+        if (end == End::Cancelled) return;  // the user did it: nothing to tell
+        gchar* name = g_path_get_basename(file.c_str());
+        host_->Downloads().Show(std::string(end == End::Finished ? "下载完成：" : "下载失败：") + name, file,
+                                end == End::Finished);
+        g_free(name);
+    };
+    gtkui::SetDownloadEvents(std::move(events));
+    host_->Downloads().onOpen = [](const std::string& file) { gtkui::OpenWithDefaultApplication(file); };
+    host_->Downloads().onFolder = [](const std::string& file) { gtkui::ShowInFolder(file); };
+    ownpages::Actions actions;
+    actions.open = [](const std::string& file) { gtkui::OpenWithDefaultApplication(file); };
+    actions.showFolder = [](const std::string& file) { gtkui::ShowInFolder(file); };
+    actions.cancel = [](int64_t id) { return gtkui::CancelDownload(id); };
+    gtkui::SetOwnPagesActions(std::move(actions));
 }
 
 void frmMain::UpdateStar() {
@@ -599,8 +636,13 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
         case C::FocusAddress: host_->SelectAddress(); break;
         case C::Refresh: Toolbar1_ButtonClick(4); break;
         case C::Stop:
-            // Esc stops a page that loads; otherwise the key is the page's.
-            if (!hasPage || !ActiveWeb->IsLoading()) return false;
+            // Esc stops a page that loads; otherwise it closes the download
+            // notice, or the key is the page's.
+            if (!hasPage || !ActiveWeb->IsLoading()) {
+                if (!host_->Downloads().IsShown()) return false;
+                host_->Downloads().Hide();
+                break;
+            }
             Toolbar1_ButtonClick(3);
             break;
         case C::Back: Toolbar1_ButtonClick(1); break;
@@ -629,6 +671,7 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
         case C::ToggleFavourite: ToggleFavourite(); break;
         case C::History: OpenOwnPage(ownpages::kHistory); break;
         case C::Favourites: OpenOwnPage(ownpages::kFavourites); break;
+        case C::Downloads: OpenOwnPage(ownpages::kDownloads); break;
         case C::ClearData:
             gtkui::ClearDataDialog::Show(
                 host_->Window(), [this](const gtkui::ClearChoice& c) { RunCommand([&] { ClearBrowsingData(c); }); });

@@ -75,10 +75,11 @@ class frmMain {
     };
     const std::vector<SectionItem>& SectionItems() const { return sectionItems_; }
     GtkWidget* FileMenuItem(int index) const { return fileItems_[index]; }
-    // The 文件 menu's entries after its designed ones: 历史记录, 收藏夹, 清除浏览数据….
+    // The 文件 menu's entries after its designed ones: 历史记录, 收藏夹, 下载, 清除浏览数据….
     GtkWidget* HistoryMenuItem() const { return historyItem_; }
     GtkWidget* FavouritesMenuItem() const { return favouritesItem_; }
     GtkWidget* ClearDataMenuItem() const { return clearItem_; }
+    GtkWidget* DownloadsMenuItem() const { return downloadsItem_; }
 
     const std::string& Root() const { return root_; }
     gtkui::FrameHost& Host() { return *host_; }
@@ -172,6 +173,9 @@ class frmMain {
     GtkWidget* historyItem_ = nullptr;
     GtkWidget* favouritesItem_ = nullptr;
     GtkWidget* clearItem_ = nullptr;
+    GtkWidget* downloadsItem_ = nullptr;
+    // Downloads reach the list in the store, the notice and the downloads page.
+    void ListDownloads();
     std::unique_ptr<ZoomLevels> zoom_;
     std::unique_ptr<FindInPage> find_;
     std::vector<session::PageRecord> closedPages_;

@@ -126,3 +126,37 @@ TEST_F(OwnPages, AnUnknownPageIsNotFoundAndWithoutAStoreNothingIsShown) {
     EXPECT_EQ(Handle(ownpages::kHistory, nullptr, now).status, 503);
     EXPECT_EQ(Handle(ownpages::kHistory, places.get(), now).status, 200);
 }
+
+TEST_F(OwnPages, TheDownloadsPageListsEveryDownloadAndHandsItsActionsToTheProgram) {
+    const int64_t done = places->DownloadStarted("http://a.example/plan", "/tmp/x/教案<1>.bin", 2048, now);
+    places->DownloadEnded(done, places::Download::State::Finished, 2048, 2048, now);
+    const int64_t running = places->DownloadStarted("http://a.example/big", "/tmp/x/big.bin", 0, now + 1);
+    places->DownloadProgress(running, 512, 4096);
+    std::vector<std::string> opened, shown;
+    std::vector<int64_t> cancelled;
+    ownpages::Actions actions;
+    actions.open = [&](const std::string& f) { opened.push_back(f); };
+    actions.showFolder = [&](const std::string& f) { shown.push_back(f); };
+    actions.cancel = [&](int64_t id) {
+        cancelled.push_back(id);
+        return true;
+    };
+    const std::string html = Handle(ownpages::kDownloads, places.get(), now, &actions).html;
+    EXPECT_TRUE(Has(html, "教案&lt;1&gt;.bin"));
+    EXPECT_TRUE(Has(html, "已完成"));
+    EXPECT_TRUE(Has(html, "正在下载"));
+    // A finished one opens and shows its folder; a running one is cancelled, not removed.
+    const std::string d = std::to_string(done), r = std::to_string(running);
+    Handle("qinghefang:downloads?open=" + d, places.get(), now, &actions);
+    Handle("qinghefang:downloads?folder=" + d, places.get(), now, &actions);
+    Handle("qinghefang:downloads?open=" + r + "&remove=" + r, places.get(), now, &actions);
+    Handle("qinghefang:downloads?cancel=" + r, places.get(), now, &actions);
+    EXPECT_EQ(opened, std::vector<std::string>{"/tmp/x/教案<1>.bin"});
+    EXPECT_EQ(shown, std::vector<std::string>{"/tmp/x/教案<1>.bin"});
+    EXPECT_EQ(cancelled, std::vector<int64_t>{running});
+    EXPECT_EQ(places->Downloads().size(), 2u);
+    // Without the program's actions the page still lists; removing a finished one works.
+    Handle("qinghefang:downloads?remove=" + d + "&open=" + d, places.get(), now, nullptr);
+    ASSERT_EQ(places->Downloads().size(), 1u);
+    EXPECT_EQ(places->Downloads().front().id, running);
+}

@@ -29,6 +29,7 @@ TEST(FrameKeys, EachKeyMapsToItsCommand) {
         {GDK_KEY_d, kCtrl, C::ToggleFavourite, 0},
         {GDK_KEY_D, kCtrl, C::ToggleFavourite, 0},  // caps lock on
         {GDK_KEY_h, kCtrl, C::History, 0},
+        {GDK_KEY_j, kCtrl, C::Downloads, 0},
         {GDK_KEY_O, kCtrlShift, C::Favourites, 0},
         {GDK_KEY_o, kCtrl, C::None, 0},
         {GDK_KEY_Delete, kCtrlShift, C::ClearData, 0},

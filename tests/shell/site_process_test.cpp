@@ -209,6 +209,9 @@ class FirstPageStartedEarly : public ShellTest, public ::testing::WithParamInter
 }  // namespace
 
 TEST_P(FirstPageStartedEarly, LoadsOnceAndTellsEveryStepAsAPageOpenedLater) {
+    // The pointer away from the page: a page under it tells what it points
+    // at in the status bar, which is not a step of the load.
+    XMove(5, 5);
     frame.reset();
     // A first start: no pages of the run before wait to be reopened.
     g_unlink((gtkui::WebEngineDataDir() + "/session").c_str());

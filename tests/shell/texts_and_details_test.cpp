@@ -278,6 +278,7 @@ TEST_F(ShellTest, EveryTextTheUserReadsIsTheDesigns) {
         {2, "-"},
         {2, "历史记录"},
         {2, "收藏夹"},
+        {2, "下载"},
         {2, "清除浏览数据…"},
         {1, "【我的青禾坊】"},
         {2, "我的空间"},

@@ -130,6 +130,65 @@ std::string FavouritesPage(places::PlacesKeeper* places, const std::map<std::str
     return Page("收藏夹", body);
 }
 
+std::string SizeText(int64_t bytes) {
+    gchar* s = g_format_size(static_cast<guint64>(bytes < 0 ? 0 : bytes));
+    std::string out(s);
+    g_free(s);
+    return out;
+}
+
+std::string DownloadsPage(places::PlacesKeeper* places, const std::map<std::string, std::string>& q,
+                          const Actions* actions) {
+    bool ok = false;
+    std::vector<places::Download> list = places->Downloads();
+    const auto find = [&](const char* name) -> const places::Download* {
+        const int64_t id = Number(q, name, &ok);
+        if (!ok) return nullptr;
+        for (const auto& d : list)
+            if (d.id == id) return &d;
+        return nullptr;
+    };
+    if (const auto* d = find("open"); d && actions && actions->open && d->state == places::Download::State::Finished)
+        actions->open(d->file);
+    if (const auto* d = find("folder"); d && actions && actions->showFolder) actions->showFolder(d->file);
+    if (const auto* d = find("cancel"); d && actions && actions->cancel) actions->cancel(d->id);
+    if (const auto* d = find("remove"); d && d->state != places::Download::State::Running) {
+        places->RemoveDownload(d->id);
+        list = places->Downloads();
+    }
+    std::string body = "<h1>下载</h1>";
+    if (list.empty()) body += "<p id='empty'>还没有下载过文件</p>";
+    body += "<ul>";
+    for (const places::Download& d : list) {
+        const std::string id = std::to_string(d.id);
+        gchar* base = g_path_get_basename(d.file.c_str());
+        const std::string name = base;
+        g_free(base);
+        std::string state;
+        switch (d.state) {
+            case places::Download::State::Running:
+                state = "正在下载 " + SizeText(d.received) + (d.size > 0 ? " / " + SizeText(d.size) : "");
+                break;
+            case places::Download::State::Finished: state = "已完成，" + SizeText(d.received); break;
+            case places::Download::State::Failed: state = "下载失败"; break;
+            case places::Download::State::Cancelled: state = "已取消"; break;
+        }
+        body += "<li class='download' id='download-" + id + "'><b>" + Escape(name) + "</b><span class='addr'>" +
+                Escape(d.file) + "</span><br><span class='state'>" + Escape(state) + "</span>";
+        const std::string act = "<a class='act' href='qinghefang:downloads?";
+        if (d.state == places::Download::State::Finished)
+            body += act + "open=" + id + "' id='open-" + id + "'>打开</a>" + act + "folder=" + id + "' id='folder-" +
+                    id + "'>打开所在文件夹</a>";
+        if (d.state == places::Download::State::Running)
+            body += act + "cancel=" + id + "' id='cancel-" + id + "'>取消</a>";
+        else
+            body += act + "remove=" + id + "' id='remove-" + id + "'>从列表中删除</a>";
+        body += "<span class='addr'>来自 " + Escape(d.address) + "</span></li>";
+    }
+    body += "</ul>";
+    return Page("下载", body);
+}
+
 }  // namespace
 
 std::map<std::string, std::string> QueryOf(const std::string& address) {
@@ -160,12 +219,13 @@ std::map<std::string, std::string> QueryOf(const std::string& address) {
     return out;
 }
 
-Answer Handle(const std::string& address, places::PlacesKeeper* places, int64_t now) {
+Answer Handle(const std::string& address, places::PlacesKeeper* places, int64_t now, const Actions* actions) {
     std::string page = address.substr(0, address.find_first_of("?#"));
     const auto q = QueryOf(address);
     if (!places) return {503, Page("青禾坊", "<p>历史记录和收藏夹这次不能使用</p>")};
     if (page == kHistory) return {200, HistoryPage(places, q, now)};
     if (page == kFavourites) return {200, FavouritesPage(places, q)};
+    if (page == kDownloads) return {200, DownloadsPage(places, q, actions)};
     return {404, Page("没有这个网页", "<p>没有这个网页：" + Escape(address) + "</p>")};
 }
 

@@ -121,6 +121,32 @@ bool PlacesKeeper::ToggleFavourite(const std::string& address, const std::string
     return !was;
 }
 
+int64_t PlacesKeeper::DownloadStarted(const std::string& address, const std::string& file, int64_t size, int64_t time) {
+    if (!store_) return 0;
+    Flush();
+    return store_->AddDownload(address, file, size, time);
+}
+
+void PlacesKeeper::DownloadProgress(int64_t id, int64_t received, int64_t size) {
+    Later([=](Store& s) { s.UpdateDownload(id, Download::State::Running, received, size, 0); });
+}
+
+void PlacesKeeper::DownloadEnded(int64_t id, Download::State state, int64_t received, int64_t size, int64_t time) {
+    Later([=](Store& s) { s.UpdateDownload(id, state, received, size, time); });
+}
+
+std::vector<Download> PlacesKeeper::Downloads() {
+    if (!store_) return {};
+    Flush();
+    return store_->Downloads();
+}
+
+void PlacesKeeper::RemoveDownload(int64_t id) {
+    if (!store_) return;
+    Flush();
+    store_->RemoveDownload(id);
+}
+
 void PlacesKeeper::Later(std::function<void(Store&)> write) {
     if (!store_) return;
     writes_.push_back(std::move(write));

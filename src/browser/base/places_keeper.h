@@ -53,6 +53,14 @@ class PlacesKeeper {
     void RemoveFavourite(int64_t id);
     void RenameFavourite(int64_t id, const std::string& title);
 
+    // The downloads list: a download saved somewhere (its id), its
+    // progress and its end.
+    int64_t DownloadStarted(const std::string& address, const std::string& file, int64_t size, int64_t time);
+    void DownloadProgress(int64_t id, int64_t received, int64_t size);
+    void DownloadEnded(int64_t id, Download::State state, int64_t received, int64_t size, int64_t time);
+    std::vector<Download> Downloads();
+    void RemoveDownload(int64_t id);
+
     // Runs the writes waiting now (tests, and the end of the run).
     void Flush();
     // The store itself, for the pages that list it; null without one.

@@ -140,6 +140,8 @@ FrameHost::FrameHost(const std::string& caption) {
 
     findBar_ = BuildFindBar();
     gtk_box_pack_start(GTK_BOX(box), findBar_, FALSE, FALSE, 0);
+    downloadNotice_ = std::make_unique<DownloadNotice>();
+    gtk_box_pack_start(GTK_BOX(box), downloadNotice_->Widget(), FALSE, FALSE, 0);
 
     gtk_box_pack_start(GTK_BOX(box), backend.CreateMdiArea(client_), TRUE, TRUE, 0);
 

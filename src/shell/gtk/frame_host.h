@@ -12,6 +12,7 @@
 
 #include "platform/wintypes.h"
 #include "shell/gtk/completion_popup.h"
+#include "shell/gtk/download_notice.h"
 
 namespace gtkui {
 
@@ -46,6 +47,8 @@ class FrameHost {
     std::string AddressText() const;
     void SetAddressText(const std::string& text);
     GtkWidget* AddressBox() const { return text1_; }
+    // The bar that tells of a finished or failed download.
+    DownloadNotice& Downloads() { return *downloadNotice_; }
     // The list of pages that drops down while the user types an address.
     CompletionPopup& Completion() { return *completion_; }
     // The star inside the address box: filled when the active page is a favourite.
@@ -116,6 +119,7 @@ class FrameHost {
     GtkWidget* picture1_ = nullptr;
     GtkWidget* text1_ = nullptr;
     std::unique_ptr<CompletionPopup> completion_;
+    std::unique_ptr<DownloadNotice> downloadNotice_;
     bool starred_ = false;
     GtkWidget* popup_ = nullptr;
     GtkWidget* command1_ = nullptr;
