@@ -117,8 +117,19 @@ TEST_F(ShellTest, DISABLED_OfferedAfterRestartPhase) {
     ASSERT_FALSE(list.Rows().empty());
     EXPECT_EQ(list.Rows().front().address, Url("/target"));
     EXPECT_TRUE(list.Rows().front().favourite);
-    // The star takes it out again.
+    // Two Chinese characters of a title visited in the run before: offered,
+    // and Enter on it opens it in a new page.
     XKey("Escape");
+    XKey("ctrl+a");
+    XType("很长");
+    ASSERT_TRUE(RunUntil([&] { return list.IsShown() && Offered(*frame, Url("/long-title")); }));
+    const size_t pages = PageCount();
+    XKey("Down");
+    ASSERT_TRUE(RunUntil([&] { return list.Selected() == 0; }));
+    XKey("Return");
+    ASSERT_TRUE(RunUntil([&] { return PageCount() == pages + 1; }));
+    EXPECT_TRUE(WaitTitle(Active(), "这是一个超过十个字符的很长的网页标题"));
+    // The star takes the favourite out again.
     frmWebBrowser& q = frame->NewPage(Url("/target"));
     ASSERT_TRUE(WaitTitle(&q, "目标页"));
     ASSERT_TRUE(RunUntil([&] { return frame->Host().Starred(); }));
