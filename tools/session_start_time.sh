@@ -18,14 +18,7 @@ demo=$build/src/qinghefang-demo
 source "$(dirname "$0")/xvfb_display.sh"
 qhf_start_xvfb 1920x1080
 tmp=""
-app=""
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  sleep 0.3
-  kill "$xpid" 2>/dev/null || true
-  [[ -n $tmp ]] && rm -rf "$tmp"
-}
-trap cleanup EXIT
+qhf_end_xvfb_on_exit
 
 port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 

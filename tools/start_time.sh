@@ -17,14 +17,7 @@ demo=$build/src/qinghefang-demo
 source "$(dirname "$0")/xvfb_display.sh"
 qhf_start_xvfb "$screen"
 tmp=""
-app=""
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  sleep 0.3
-  kill "$xpid" 2>/dev/null || true
-  [[ -n $tmp ]] && rm -rf "$tmp"
-}
-trap cleanup EXIT
+qhf_end_xvfb_on_exit
 
 times=()
 for i in $(seq "$runs"); do

@@ -17,6 +17,12 @@ qhf_start_xvfb() {
   exit 1
 }
 
+# qhf_end_xvfb_on_exit: when the script ends, however it ends, the private
+# Xvfb ends and the run's folder in $tmp (if any) is removed.
+qhf_end_xvfb_on_exit() {
+  trap 'sleep 0.3; kill "$xpid" 2>/dev/null || true; [[ -n ${tmp:-} ]] && rm -rf "$tmp"; true' EXIT
+}
+
 # qhf_first_load <demo> <folder> [VAR=value ...]: starts the demo on $disp
 # with its data, cache and runtime folders under <folder> (and the given
 # variables), waits for its report of the first page loaded, ends it and
