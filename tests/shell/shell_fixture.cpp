@@ -164,6 +164,9 @@ std::string StartXvfb() {
         const std::string disp = ":" + std::to_string(n);
         pid_t pid = fork();
         if (pid == 0) {
+            // The server ends with the test program, also when the program
+            // is killed (the restart tests kill their runs on purpose).
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             int devnull = open("/dev/null", O_WRONLY);
             if (devnull >= 0) {
                 dup2(devnull, 1);
