@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "browser/base/places_store.h"
+
 namespace gtkui {
 
 // Where to save a download is asked in the page's own save dialog
@@ -22,7 +24,7 @@ void InstallDownloadHandling();
 // start (once it has a place on disk; answers the list's id for it), its
 // progress (at most once a second) and its end, with the file it left.
 struct DownloadEvents {
-    enum class End { Finished = 1, Failed = 2, Cancelled = 3 };
+    using End = places::Download::State;  // Finished, Failed or Cancelled
     std::function<int64_t(const std::string& address, const std::string& file, int64_t size)> started;
     std::function<void(int64_t id, int64_t received, int64_t size)> progress;
     std::function<void(int64_t id, End end, int64_t received, const std::string& file)> ended;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "browser/base/own_pages.h"
 #include "browser/clear_data.h"
@@ -83,12 +84,8 @@ void frmMain::BuildMenus() {
     fileItems_[3] = host_->AddMenuItem(file, "退出", [this] { mFiles_Click(3); });
     // After the designed entries: the program's own pages.
     host_->AddMenuSeparator(file);
-    historyItem_ =
-        host_->AddMenuItem(file, "历史记录", [this] { RunCommand([this] { OpenOwnPage(ownpages::kHistory); }); });
-    favouritesItem_ =
-        host_->AddMenuItem(file, "收藏夹", [this] { RunCommand([this] { OpenOwnPage(ownpages::kFavourites); }); });
-    downloadsItem_ =
-        host_->AddMenuItem(file, "下载", [this] { RunCommand([this] { OpenOwnPage(ownpages::kDownloads); }); });
+    GtkWidget** items[] = {&historyItem_, &favouritesItem_, &downloadsItem_};
+    for (size_t i = 0; i < std::size(kOwnPages); ++i) *items[i] = AddOwnPageItem(file, kOwnPages[i]);
     clearItem_ = host_->AddMenuItem(file, "清除浏览数据…", [this] { RunKeyCommand({FrameCommand::ClearData}); });
 
     GtkWidget* menus[4] = {};  // the open menu at each depth
@@ -207,10 +204,7 @@ void frmMain::Form_Load() {
         // After a normal end the last run's pages wait on the reopen stack,
         // the first tab on top, so that they come back in their order.
         const std::vector<session::PageRecord>& pages = last.session.pages;
-        for (auto it = pages.rbegin(); it != pages.rend(); ++it) closedPages_.push_back(*it);
-        if (closedPages_.size() > kClosedPagesKept)
-            closedPages_.erase(closedPages_.begin(),
-                               closedPages_.begin() + static_cast<long>(closedPages_.size() - kClosedPagesKept));
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it) KeepClosed(*it);
         if (!pages.empty())
             notices.push_back("按 Ctrl+Shift+T 可重新打开上次的 " +
                               std::to_string(std::min(pages.size(), kClosedPagesKept)) + " 个网页");
@@ -259,6 +253,14 @@ frmWebBrowser& frmMain::RestorePage(const session::PageRecord& record, bool now)
     return ref;
 }
 
+void frmMain::KeepClosed(session::PageRecord record) {
+    closedPages_.push_back(std::move(record));
+    // The oldest goes beyond the bound.
+    if (closedPages_.size() > kClosedPagesKept)
+        closedPages_.erase(closedPages_.begin(),
+                           closedPages_.begin() + static_cast<long>(closedPages_.size() - kClosedPagesKept));
+}
+
 void frmMain::ReopenClosedPage() {
     // A refused page stays among the closed ones, to be opened later.
     if (closedPages_.empty() || !RoomForPage()) return;
@@ -279,11 +281,15 @@ session::Session frmMain::Snapshot() {
     return s;
 }
 
+GtkWidget* frmMain::AddOwnPageItem(GtkWidget* menu, const OwnPage& page) {
+    const std::string address = page.address;
+    return host_->AddMenuItem(menu, page.caption, [this, address] { RunCommand([&] { OpenOwnPage(address); }); });
+}
+
 void frmMain::ToggleFavourite() {
     frmWebBrowser* p = PageByHandle(ActiveHwnd);
     if (!p || !places_ || !places::PlacesKeeper::Recorded(p->m_URL)) return;
-    const std::string caption = p->Caption();
-    const bool now = places_->ToggleFavourite(p->m_URL, caption == frmWebBrowser::kLoadingCaption ? "" : caption);
+    const bool now = places_->ToggleFavourite(p->m_URL, p->Title());
     UpdateStar();
     FlashStatus(now ? "已收藏这个网页" : "已从收藏夹中删除这个网页");
 }
@@ -317,18 +323,15 @@ void frmMain::ShowPageList() {
         });
     }
     host_->AddMenuSeparator(menu);
-    host_->AddMenuItem(menu, "历史记录", [this] { RunCommand([this] { OpenOwnPage(ownpages::kHistory); }); });
-    host_->AddMenuItem(menu, "收藏夹", [this] { RunCommand([this] { OpenOwnPage(ownpages::kFavourites); }); });
+    for (const OwnPage& page : kOwnPages)
+        if (std::string_view(page.address) != ownpages::kDownloads) AddOwnPageItem(menu, page);
     host_->PopUp(menu);
 }
 
 void frmMain::ClearBrowsingData(const gtkui::ClearChoice& c) {
     const int64_t from = c.span ? g_get_real_time() - c.span : 0;
     if (places_ && c.history) places_->DeleteVisits(from, 0);
-    if (places_ && c.downloads && places_->GetStore()) {
-        places_->Flush();
-        places_->GetStore()->ClearDownloads(from, 0);
-    }
+    if (places_ && c.downloads) places_->ClearDownloads(from, 0);
     if (c.zoom) {
         zoom_->Clear();
         for (const auto& [h, page] : pages_)
@@ -354,10 +357,7 @@ void frmMain::ListDownloads() {
         if (places_) places_->DownloadProgress(id, received, size);
     };
     events.ended = [this](int64_t id, End end, int64_t received, const std::string& file) {
-        const auto state = end == End::Finished ? places::Download::State::Finished
-                           : end == End::Failed ? places::Download::State::Failed
-                                                : places::Download::State::Cancelled;
-        if (places_) places_->DownloadEnded(id, state, received, received, g_get_real_time());
+        if (places_) places_->DownloadEnded(id, end, received, received, g_get_real_time());
         if (end == End::Cancelled) return;  // the user did it: nothing to tell
         gchar* name = g_path_get_basename(file.c_str());
         host_->Downloads().Show(std::string(end == End::Finished ? "下载完成：" : "下载失败：") + name, file,
@@ -365,12 +365,11 @@ void frmMain::ListDownloads() {
         g_free(name);
     };
     gtkui::SetDownloadEvents(std::move(events));
-    host_->Downloads().onOpen = [](const std::string& file) { gtkui::OpenWithDefaultApplication(file); };
-    host_->Downloads().onFolder = [](const std::string& file) { gtkui::ShowInFolder(file); };
+    // The notice and the downloads page hand files to the desktop alike.
     ownpages::Actions actions;
-    actions.open = [](const std::string& file) { gtkui::OpenWithDefaultApplication(file); };
-    actions.showFolder = [](const std::string& file) { gtkui::ShowInFolder(file); };
-    actions.cancel = [](int64_t id) { return gtkui::CancelDownload(id); };
+    actions.open = host_->Downloads().onOpen = gtkui::OpenWithDefaultApplication;
+    actions.showFolder = host_->Downloads().onFolder = gtkui::ShowInFolder;
+    actions.cancel = gtkui::CancelDownload;
     gtkui::SetOwnPagesActions(std::move(actions));
 }
 
@@ -505,10 +504,7 @@ void frmMain::PageClosed(HWND hwnd) {
     if (it == pages_.end()) return;
     if (!closing_) {
         session::PageRecord record = it->second->LastRecord().value_or(it->second->Record());
-        if (!record.address.empty() || !record.state.empty()) {
-            closedPages_.push_back(std::move(record));
-            if (closedPages_.size() > kClosedPagesKept) closedPages_.erase(closedPages_.begin());
-        }
+        if (!record.address.empty() || !record.state.empty()) KeepClosed(std::move(record));
     }
     pages_.erase(it);
     // With no page left there is no page state to show.

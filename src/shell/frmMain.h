@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "browser/base/own_pages.h"
 #include "browser/base/places_keeper.h"
 #include "browser/base/session_file.h"
 #include "browser/base/session_keeper.h"
@@ -155,6 +156,16 @@ class frmMain {
     void RestorePages(const session::Session& last);
     frmWebBrowser& RestorePage(const session::PageRecord& record, bool now);
     void ReopenClosedPage();
+    // Puts a page on the reopen stack, which keeps the last kClosedPagesKept.
+    void KeepClosed(session::PageRecord record);
+    // The program's own pages as menus offer them.
+    struct OwnPage {
+        const char* caption;
+        const char* address;
+    };
+    static constexpr OwnPage kOwnPages[] = {
+        {"历史记录", ownpages::kHistory}, {"收藏夹", ownpages::kFavourites}, {"下载", ownpages::kDownloads}};
+    GtkWidget* AddOwnPageItem(GtkWidget* menu, const OwnPage& page);
     static std::string HostOfAddress(const std::string& address);
     void Form_Resize(int innerWidthPx);
     void BuildMenus();

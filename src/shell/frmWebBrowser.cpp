@@ -58,6 +58,11 @@ frmWebBrowser::~frmWebBrowser() {
 
 std::string frmWebBrowser::Caption() const { return GetWindowTextA(hwnd_); }
 
+std::string frmWebBrowser::Title() const {
+    std::string caption = Caption();
+    return caption == kLoadingCaption ? std::string() : caption;
+}
+
 void frmWebBrowser::Maximize() { ShowWindow(hwnd_, SW_MAXIMIZE); }
 
 void frmWebBrowser::OnCreate(HWND h) {
@@ -260,8 +265,7 @@ session::PageRecord frmWebBrowser::Record() const {
     if (pending_) return *pending_;
     session::PageRecord r = memory_;
     r.address = m_URL;
-    const std::string caption = Caption();
-    r.title = caption == kLoadingCaption ? std::string() : caption;
+    r.title = Title();
     if (WebBrowser1 && !WebBrowser1->IsClosed()) {
         r.state = WebBrowser1->SessionState();
         r.zoomPercent = static_cast<int>(std::lround(WebBrowser1->ZoomLevel() * 100.0));

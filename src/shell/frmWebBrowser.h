@@ -26,6 +26,8 @@ class frmWebBrowser {
 
     HWND hWnd() const { return hwnd_; }
     std::string Caption() const;
+    // The page's title: its caption, empty while it has none yet.
+    std::string Title() const;
     void Maximize();
 
     std::string m_URL;

@@ -147,6 +147,12 @@ void PlacesKeeper::RemoveDownload(int64_t id) {
     store_->RemoveDownload(id);
 }
 
+void PlacesKeeper::ClearDownloads(int64_t from, int64_t to) {
+    if (!store_) return;
+    Flush();
+    store_->ClearDownloads(from, to);
+}
+
 void PlacesKeeper::Later(std::function<void(Store&)> write) {
     if (!store_) return;
     writes_.push_back(std::move(write));

@@ -60,6 +60,7 @@ class PlacesKeeper {
     void DownloadEnded(int64_t id, Download::State state, int64_t received, int64_t size, int64_t time);
     std::vector<Download> Downloads();
     void RemoveDownload(int64_t id);
+    void ClearDownloads(int64_t from, int64_t to);
 
     // Runs the writes waiting now (tests, and the end of the run).
     void Flush();
