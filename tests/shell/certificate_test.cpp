@@ -81,6 +81,8 @@ struct FailureWatch {
     int code = 0;
 };
 
+bool FailedWith(GQuark domain, int code, GQuark want, int wantCode) { return domain == want && code == wantCode; }
+
 bool SecureRequestSeen(const site::SiteServer& site) {
     for (const auto& r : site.Requests())
         if (r.rfind("https:", 0) == 0) return true;
@@ -114,8 +116,17 @@ TEST_F(ShellTest, AnUntrustedCertificateShowsTheErrorPageAndTheSiteNeverSeesTheR
         // The page shown before has finished: its load cannot be the failure seen.
         ASSERT_TRUE(WaitLoaded(p));
         FailureWatch watch(p->WebBrowser1->View(), address);
-        way.open(p);
-        ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));
+        // Now and then the network layer cancels the secure connection's
+        // first attempt on its own (seen as G_IO_ERROR_CANCELLED for the same
+        // address, the site still never asked); the user trying again gets
+        // the certificate failure, and so does the test.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            watch.domain = 0;
+            way.open(p);
+            ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));
+            if (!FailedWith(watch.domain, watch.code, G_IO_ERROR, G_IO_ERROR_CANCELLED)) break;
+            ASSERT_TRUE(WaitLoaded(p));
+        }
         EXPECT_EQ(watch.domain, G_TLS_ERROR) << g_quark_to_string(watch.domain) << " " << watch.code;
         const std::string status = "无法打开网页 " + address + "（网站的安全证书不可信）";
         // The status stays on the failure once WebKit's error page is up.
