@@ -123,6 +123,21 @@ int GetWindowScale(HWND hWnd);
 // The one entry point for the pointer: a client mouse message kind
 // (WM_MOUSEMOVE, WM_LBUTTONDOWN, ..., WM_LBUTTONDBLCLK) at a screen position.
 void DispatchMouseInput(POINT screenPt, UINT mouseMessage, WPARAM keyState = 0);
+// The wheel turned at a screen position: WM_MOUSEWHEEL or WM_MOUSEHWHEEL with
+// the turn in WHEEL_DELTA parts of a notch (a smooth scroll gives parts), sent
+// to the window under the point whoever holds the capture. False when no
+// window is there or the turn is 0.
+bool DispatchWheelInput(POINT screenPt, UINT wheelMessage, int delta, WPARAM keyState = 0);
+// The tip of a point: the window under it is asked with WM_QUERYTIP and
+// fills in the text and the rectangle around the point where the same tip
+// holds (screen coordinates).
+struct TIPQUERY {
+    POINT pt{};  // screen coordinates
+    std::u16string text;
+    RECT rect{};
+};
+// The tip the window under the point gives; false when it gives none.
+bool QueryTipAt(POINT screenPt, std::u16string* text, RECT* screenRect);
 HWND SetCapture(HWND hWnd);
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -62,6 +62,12 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSELAST = 0x0209;
+// The wheel: wParam's high word is the turn in WHEEL_DELTA parts of a notch
+// (WM_MOUSEWHEEL: positive away from the user, up; WM_MOUSEHWHEEL: positive
+// to the right), its low word the key state; lParam the screen point.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_MDICREATE = 0x0220;
 constexpr UINT WM_MDIDESTROY = 0x0221;
@@ -71,6 +77,10 @@ constexpr UINT WM_MDINEXT = 0x0224;
 constexpr UINT WM_MDIMAXIMIZE = 0x0225;
 constexpr UINT WM_MDIGETACTIVE = 0x0229;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
+// The layer's own: what tip to show at a point (lParam: a user32::TIPQUERY).
+// A window that has one fills the query in and answers TRUE; the default
+// answer is FALSE, no tip.
+constexpr UINT WM_QUERYTIP = 0x03F0;
 constexpr UINT WM_USER = 0x0400;
 
 // Window styles.

@@ -76,7 +76,7 @@ void xsMDITabs::CloseTab(HWND page) {
     DrawTabs(m_hWndClient);
 }
 
-void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
+void xsMDITabs::After(LRESULT& lReturn, HWND, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     // The sink may run the frame's handlers, which may close the strip's window.
     auto keep = shared_from_this();
     switch (uMsg) {
@@ -91,6 +91,9 @@ void xsMDITabs::After(LRESULT&, HWND, UINT uMsg, WPARAM, LPARAM lParam) {
         case WM_LBUTTONUP: OnButtonUp(1); return;
         case WM_RBUTTONUP: OnButtonUp(2); return;
         case WM_CAPTURECHANGED: OnCaptureChanged(static_cast<HWND>(lParam)); return;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: OnWheel(uMsg, wParam, lParam); return;
+        case WM_QUERYTIP: lReturn = AnswerTip(*reinterpret_cast<TIPQUERY*>(lParam)); return;
         default: return;
     }
 }
@@ -140,6 +143,7 @@ void xsMDITabs::Hover() {
 // A press on a button shows it pressed; a press on a tab activates its page
 // and may start a drag.
 void xsMDITabs::PressInBand() {
+    m_bLostPressPending = false;
     const strip_layout::StripHit hit = HitTest();
     if (hit.Button() != kNoButton) {
         PressButton(hit.Button());
@@ -154,9 +158,14 @@ void xsMDITabs::PressInBand() {
 }
 
 // A release over the band outside a drag: a right click on a tab activates
-// it and reports the tab, anything else reports the bar.
+// it and reports the tab, anything else reports the bar, except the release
+// of a press on a tab or a button that lost the pointer to another window.
 void xsMDITabs::ReleaseInBand(int16_t button) {
     if (m_lDragTab != 0) return;
+    if (button == 1 && m_bLostPressPending) {
+        m_bLostPressPending = false;
+        return;
+    }
     const POINT c = CursorInClient();
     if (button == 2) {
         const strip_layout::StripHit hit = HitTest();
@@ -209,6 +218,7 @@ void xsMDITabs::DragStep() {
 // A press on an arrow that can scroll scrolls one step and starts the
 // repeat; any other button is drawn pressed.
 void xsMDITabs::OnButtonDown() {
+    m_bLostPressPending = false;
     const int32_t button = HitTest().Button();
     if (button == kNoButton) return;
     PressButton(button);
@@ -224,6 +234,7 @@ void xsMDITabs::OnButtonDown() {
 }
 
 void xsMDITabs::OnButtonUp(int16_t button) {
+    if (button == 1) m_bLostPressPending = false;  // a lost press's release, if any, is here
     m_oTimer->Enabled(false);
     if (m_lDragTab > 0) EndDrag(button);
     if (m_lPressedButton >= 1) ReleaseButton();
@@ -260,6 +271,9 @@ void xsMDITabs::ReleaseButton() {
 void xsMDITabs::OnCaptureChanged(HWND newOwner) {
     if (m_bReleasingCapture || newOwner == m_hWndClient) return;
     if (m_lHotButton == kNoButton && m_lPressedButton == kNoButton && m_lDragTab == 0) return;
+    // The press goes on without the strip: its release, should it come over
+    // the band, ends nothing and clicks nothing.
+    if (m_lPressedButton != kNoButton || m_lDragTab != 0) m_bLostPressPending = true;
     m_oTimer->Enabled(false);
     m_lHotButton = kNoButton;
     m_lPressedButton = kNoButton;

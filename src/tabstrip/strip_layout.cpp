@@ -83,6 +83,31 @@ StripHit HitTest(std::span<const RECT> tabs, const StripButtons& buttons, int32_
     return {};
 }
 
+RECT HitExtent(std::span<const RECT> tabs, const StripButtons& buttons, int32_t scrollX, int32_t bandHeight,
+               const RECT& band, POINT inClient) {
+    const auto inBand = [&](int32_t x, int32_t y) {
+        return band.left <= x && x < band.right && band.top <= y && y < band.bottom;
+    };
+    if (!inBand(inClient.x, inClient.y)) return RECT{};
+    const StripHit here = HitTest(tabs, buttons, scrollX, bandHeight, inClient);
+    const auto same = [&](int32_t x, int32_t y) {
+        return inBand(x, y) && HitTest(tabs, buttons, scrollX, bandHeight, POINT{x, y}) == here;
+    };
+    // The run of the pointer's row, then every row above and below that is
+    // the same along the whole run: a rectangle that answers as the point does.
+    RECT r{inClient.x, inClient.y, inClient.x + 1, inClient.y + 1};
+    while (same(r.left - 1, inClient.y)) --r.left;
+    while (same(r.right, inClient.y)) ++r.right;
+    const auto wholeRow = [&](int32_t y) {
+        for (int32_t x = r.left; x < r.right; ++x)
+            if (!same(x, y)) return false;
+        return true;
+    };
+    while (wholeRow(r.top - 1)) --r.top;
+    while (wholeRow(r.bottom)) ++r.bottom;
+    return r;
+}
+
 int32_t DragTarget(std::span<const RECT> tabs, int32_t scrollX, int32_t bandHeight, POINT inClient) {
     if (tabs.empty()) return 0;
     const int32_t x = inClient.x + scrollX, y = inClient.y + bandHeight;

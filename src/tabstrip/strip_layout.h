@@ -52,6 +52,12 @@ struct StripHit {
 StripHit HitTest(std::span<const RECT> tabs, const StripButtons& buttons, int32_t scrollX, int32_t bandHeight,
                  POINT inClient);
 
+// The rectangle around inClient over which HitTest answers as it does at
+// inClient (where one tip holds), within `band` (the band in client
+// coordinates); empty for a point outside the band.
+RECT HitExtent(std::span<const RECT> tabs, const StripButtons& buttons, int32_t scrollX, int32_t bandHeight,
+               const RECT& band, POINT inClient);
+
 // The tab a dragged tab moves to when the pointer is at inClient: the tab
 // under it, or the first or last tab when the pointer is just outside the
 // row's ends; 0 for none.

@@ -150,7 +150,9 @@ POINT xsMDITabs::CursorInClient() const {
     return p;
 }
 
-strip_layout::StripHit xsMDITabs::HitTest() const {
+strip_layout::StripHit xsMDITabs::HitTest() const { return HitTestAt(CursorInClient()); }
+
+strip_layout::StripHit xsMDITabs::HitTestAt(POINT inClient) const {
     const StripButtons buttons{m_rcClose, m_rcScrollRight, m_rcScrollLeft, m_lButtonsWidth};
-    return strip_layout::HitTest(LaidOutTabs(), buttons, m_lScrollX, m_lStripHeight, CursorInClient());
+    return strip_layout::HitTest(LaidOutTabs(), buttons, m_lScrollX, m_lStripHeight, inClient);
 }

@@ -25,6 +25,10 @@
 #include "winsvc/CTimer.h"
 #include "winsvc/ISubclassingSink.h"
 
+namespace user32 {
+struct TIPQUERY;
+}
+
 class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<xsMDITabs> {
   public:
     static std::shared_ptr<xsMDITabs> Create(host::ControlHost host);
@@ -86,8 +90,9 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     void ScrollLeft();
     void ScrollRight();
     void ClampScroll();
-    // What the cursor is over.
+    // What the cursor is over, and what a point of the client window is over.
     strip_layout::StripHit HitTest() const;
+    strip_layout::StripHit HitTestAt(POINT inClient) const;
 
     // The strip as a paint pass would see it now: properties, colours, the
     // tabs with their captions and the rectangles the last pass left, the
@@ -148,6 +153,10 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     void EndDrag(int16_t button);
     void ReleaseButton();
     void OnCaptureChanged(HWND newOwner);
+    // The wheel over the band scrolls the row as the arrows do, a step a notch.
+    void OnWheel(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    // The tip at a point of the band: a tab's whole title, a button's name.
+    LRESULT AnswerTip(user32::TIPQUERY& query) const;
     void PressButton(int32_t button);
     void TakeCapture();
     void GiveBackCapture();
@@ -198,6 +207,11 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     bool m_bDragWait = false;
     POINT m_ptDragStart{};
     bool m_bReleasingCapture = false;  // the strip gives its capture back itself
+    // A press on a tab or a button whose capture another window took: the
+    // release of that press is no click on the bar.
+    bool m_bLostPressPending = false;
+    // Wheel turns short of a notch, towards later tabs when positive.
+    int32_t m_lWheelRest = 0;
 
     // The colour slots of the style.
     int32_t m_lColorBack = 0, m_lColorActiveTab = 0, m_lColorActiveText = 0, m_lColorInactiveText = 0,

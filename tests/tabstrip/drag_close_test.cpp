@@ -232,6 +232,102 @@ TEST_F(StripTest, AnotherWindowTakingThePointerEndsPressHoverAndDrag) {
     DestroyWindow(other);
 }
 
+// A press on a tab or a button that loses the pointer to another window (a
+// dialog opening) has no click left in it: its release over the band reports
+// nothing, wherever it lands, and the next click on the empty band is a
+// click on the bar as ever.
+TEST_F(StripTest, TheReleaseOfAPressThatLostThePointerIsNoClick) {
+    strip->Style(0);
+    const HWND first = NewPage("第一页 Page");
+    for (int i = 0; i < 30; ++i) NewPage("第" + std::to_string(i) + "页 Page");
+    const HWND other = CreateWindowExA(0, "TestFrame", "other", WS_VISIBLE, 0, 0, 50, 50, 0);
+    enum class On { Tab1, Tab2, ScrollRight, Close, EmptyBand };
+    const auto at = [&](On on) {
+        const StripState s = strip->State();
+        const auto middle = [&](const RECT& r) { return BandPoint((r.left + r.right) / 2 + 1 - s.scrollX, 12); };
+        switch (on) {
+            case On::Tab1: return middle(s.Tab(1).rect);
+            case On::Tab2: return middle(s.Tab(2).rect);
+            case On::ScrollRight: return BandPoint(s.buttons.scrollRight.left + 5, 10);
+            case On::Close: return BandPoint(s.buttons.close.left + 5, 10);
+            case On::EmptyBand: break;
+        }
+        return BandPoint(s.buttons.scrollLeft.left - 3, 1);  // above the tabs, left of the buttons
+    };
+    const struct {
+        const char* what;
+        On press;
+        bool pressed;  // the button goes down; else the pointer only rests there
+        HWND taker;    // 0: the capture is let go of without a new owner
+        On release;
+        size_t barClicks;
+    } cases[] = {
+        {"tab, a window takes the pointer, released on the empty band", On::Tab1, true, other, On::EmptyBand, 0},
+        {"tab, the pointer let go, released on another tab", On::Tab1, true, 0, On::Tab2, 0},
+        {"tab, released there without a move", On::Tab2, true, other, On::Tab2, 0},
+        {"held scroll arrow, released there without a move", On::ScrollRight, true, other, On::ScrollRight, 0},
+        {"held close button", On::Close, true, 0, On::EmptyBand, 0},
+        {"a hot arrow without a press: a release alone is the bar's", On::ScrollRight, false, other, On::EmptyBand, 1},
+    };
+    for (const auto& c : cases) {
+        SendMessageA(client, WM_MDIACTIVATE, first, 0);
+        while (strip->CanScrollLeft()) strip->ScrollLeft();  // the held arrow scrolled
+        ASSERT_TRUE(strip->CanScrollRight()) << c.what;
+        const POINT p = at(c.press);
+        DispatchMouseInput(p, WM_MOUSEMOVE);
+        if (c.pressed) DispatchMouseInput(p, WM_LBUTTONDOWN);
+        ASSERT_EQ(GetCapture(), client) << c.what;
+        if (c.taker) SetCapture(c.taker);
+        ReleaseCapture();  // the dialog went away again
+        clicks.clear();
+        barClicks.clear();
+        const POINT q = at(c.release);
+        if (c.release != c.press) DispatchMouseInput(q, WM_MOUSEMOVE);
+        DispatchMouseInput(q, WM_LBUTTONUP);
+        EXPECT_EQ(barClicks.size(), c.barClicks) << c.what;
+        EXPECT_TRUE(clicks.empty()) << c.what;
+        EXPECT_TRUE(IsWindow(first)) << c.what;
+        // A whole click on the empty band afterwards is the bar's.
+        barClicks.clear();
+        const POINT e = at(On::EmptyBand);
+        DispatchMouseInput(e, WM_MOUSEMOVE);
+        DispatchMouseInput(e, WM_LBUTTONDOWN);
+        DispatchMouseInput(e, WM_LBUTTONUP);
+        ASSERT_EQ(barClicks.size(), 1u) << c.what;
+        EXPECT_EQ(barClicks[0].button, 1) << c.what;
+        POINT inClient = e;
+        ScreenToClient(client, &inClient);
+        EXPECT_EQ(barClicks[0].x, inClient.x) << c.what;
+        EXPECT_EQ(barClicks[0].y, inClient.y) << c.what;
+        DispatchMouseInput(BandPoint(300, 200), WM_MOUSEMOVE);
+    }
+    DestroyWindow(other);
+}
+
+// A press that lost the pointer and was let go of elsewhere (over a page)
+// leaves the next click on the bar whole.
+TEST_F(StripTest, AfterALostPressLetGoElsewhereTheNextBarClickCounts) {
+    strip->Style(0);
+    NewPage("A");
+    NewPage("B");
+    strip->DrawTabs(client);
+    const RECT r = strip->State().Tab(1).rect;
+    DispatchMouseInput(BandPoint((r.left + r.right) / 2, 12), WM_LBUTTONDOWN);
+    ASSERT_EQ(strip->State().dragTab, 1);
+    ReleaseCapture();
+    DispatchMouseInput(BandPoint(300, 200), WM_LBUTTONUP);  // over the page
+    const POINT e = BandPoint(600, 12);
+    for (UINT m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) DispatchMouseInput(e, m);
+    ASSERT_EQ(barClicks.size(), 1u);
+    EXPECT_EQ(barClicks[0].button, 1);
+    // A right click after a lost press is the bar's at once.
+    DispatchMouseInput(BandPoint((r.left + r.right) / 2, 12), WM_LBUTTONDOWN);
+    ReleaseCapture();
+    DispatchMouseInput(e, WM_RBUTTONUP);
+    ASSERT_EQ(barClicks.size(), 2u);
+    EXPECT_EQ(barClicks[1].button, 2);
+}
+
 // However the active page is closed (the button, a key, assistive
 // technology), the band is drawn again at once without its tab.
 TEST_F(StripTest, ClosingTheActivePageRedrawsTheBandWithoutItsTab) {

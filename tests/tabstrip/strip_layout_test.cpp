@@ -144,6 +144,30 @@ TEST(StripLayout, HitTestNamesTheZoneUnderAPoint) {
     for (const auto& b : buttonsOf) EXPECT_EQ((StripHit{b.zone, 0}.Button()), b.button);
 }
 
+TEST(StripLayout, HitExtentIsTheRectangleThatHitsWhatThePointHits) {
+    const std::vector<RECT> tabs = Row({100, 100, 100});  // band columns 4..104..204..304
+    const std::vector<RECT> wide = Row({400, 400});       // 4..404..804, past the buttons
+    const StripButtons buttons{RECT{781, 5, 795, 20}, RECT{767, 5, 781, 20}, RECT{753, 5, 767, 20}, 49};
+    const RECT band{-3, -25, 797, 0};  // an 800-pixel window with a 3-pixel edge
+    const struct {
+        const std::vector<RECT>* row;
+        int32_t scroll, x, y;
+        RECT extent;
+        const char* what;
+    } cases[] = {
+        {&tabs, 0, 50, -13, {2, -22, 103, -1}, "tab 1, up to the column it shares with tab 2"},
+        {&tabs, 0, 150, -13, {103, -22, 203, -1}, "tab 2 takes the shared column on its right"},
+        {&tabs, 0, 785, -13, {779, -20, 794, -4}, "the close button"},
+        {&tabs, 10, 758, -13, {751, -20, 765, -4}, "scroll left, less the column the idle right arrow holds"},
+        {&tabs, 0, 400, -13, {303, -25, 779, 0}, "the empty band up to the close button"},
+        {&wide, 0, 760, -21, {403, -22, 797, -20}, "a tab's rows above the buttons, to the band's end"},
+        {&tabs, 0, 50, 5, {}, "below the band"},
+        {&tabs, 0, 797, -13, {}, "right of the band"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HitExtent(*c.row, buttons, c.scroll, 25, band, POINT{c.x, c.y}), c.extent) << c.what;
+}
+
 TEST(StripLayout, DragTargetIsTheTabUnderThePointerOrAnEnd) {
     // Client coordinates as the drag reads them: column x + scroll, row y + 25.
     const std::vector<RECT> tabs = Row({100, 100, 100});  // 4..104..204..304
