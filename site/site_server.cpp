@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -272,6 +273,45 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
                                "<script>fetch('qinghefang:history?q=a').then(function(){ document.title = '读到了'; },"
                                "function(){ document.title = '读不到'; });"
                                "window.open('qinghefang:favourites?remove=1');</script>"));
+    if (p == "/links")
+        return Reply(msg, Page("链接页",
+                               "<p><a id='a' style='font-size:40px' href='/target'>目标页</a></p>"
+                               "<p><a id='b' style='font-size:40px' href='/long-title'>长标题</a></p>"
+                               "<p><a id='blank' style='font-size:40px' href='/long' target='_blank'>新窗口</a></p>"));
+    if (p == "/server-error") {
+        // The site fails and says nothing more: an empty answer.
+        soup_server_message_set_status(msg, 500, nullptr);
+        soup_message_headers_replace(resh, "Content-Length", "0");
+        return;
+    }
+    if (p == "/fails-once") {
+        // An empty error answer the first time, the page from then on.
+        const auto asked = std::count_if(site->requests_.begin(), site->requests_.end(), [](const std::string& r) {
+            return r.size() >= 11 && r.compare(r.size() - 11, 11, "/fails-once") == 0;
+        });
+        if (asked > 1) return Reply(msg, Page("恢复了", "<h1>恢复了</h1>"));
+        soup_server_message_set_status(msg, 503, nullptr);
+        soup_message_headers_replace(resh, "Content-Length", "0");
+        return;
+    }
+    if (p == "/redirect-loop") {
+        soup_server_message_set_redirect(msg, 302, "/redirect-loop");
+        return;
+    }
+    if (p == "/reset") {
+        // The connection ends before any answer.
+        GIOStream* stream = soup_server_message_steal_connection(msg);
+        if (stream) {
+            g_io_stream_close(stream, nullptr, nullptr);
+            g_object_unref(stream);
+        }
+        return;
+    }
+    if (p == "/hang") {
+        // Never answers while the site runs.
+        soup_server_message_pause(msg);
+        return;
+    }
     if (p == "/no-content") {
         soup_server_message_set_status(msg, 204, nullptr);
         return;

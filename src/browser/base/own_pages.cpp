@@ -4,19 +4,13 @@
 
 #include <cstdlib>
 
+#include "browser/base/html_text.h"
+
 namespace ownpages {
 
 namespace {
 
-std::string Escape(const std::string& text) {
-    // Text from strangers may be any bytes: make it valid first.
-    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
-    gchar* e = g_markup_escape_text(valid, -1);
-    std::string out(e);
-    g_free(e);
-    g_free(valid);
-    return out;
-}
+std::string Escape(const std::string& text) { return html::Text(text); }
 
 std::string UriPart(const std::string& text) {
     gchar* e = g_uri_escape_string(text.c_str(), nullptr, FALSE);
