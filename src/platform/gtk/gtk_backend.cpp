@@ -107,7 +107,8 @@ GtkWidget* GtkWindowBackend::CreateMdiArea(HWND client) {
     area_ = NewMdiArea(client);
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(area_), TRUE);
     gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                     GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+                                     GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK |
+                                     GDK_SMOOTH_SCROLL_MASK);
     // A layout: the pages placed on it never hold the frame at their size,
     // so the frame can get smaller and the pages follow the client window.
     pane_ = gtk_layout_new(nullptr, nullptr);
@@ -121,6 +122,13 @@ GtkWidget* GtkWindowBackend::CreateMdiArea(HWND client) {
     g_signal_connect(area_, "motion-notify-event", G_CALLBACK(OnPointer), this);
     g_signal_connect(area_, "enter-notify-event", G_CALLBACK(OnPointer), this);
     g_signal_connect(area_, "leave-notify-event", G_CALLBACK(OnPointer), this);
+    g_signal_connect(area_, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(area_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+    g_signal_connect(area_, "grab-notify", G_CALLBACK(OnGrabNotify), this);
+    // GTK asks the widget under the pointer for a tooltip, then its parents:
+    // over a page whose view has none, the layer's window there answers none.
+    gtk_widget_set_has_tooltip(area_, TRUE);
+    g_signal_connect(area_, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
     g_signal_connect(area_, "size-allocate", G_CALLBACK(OnAreaAllocate), this);
     gtk_widget_show_all(area_);
     return area_;
@@ -256,6 +264,28 @@ void GtkWindowBackend::CaptureChanged(HWND h) {
         // At once: the next press may already be on its way to another widget.
         if (area_) gdk_display_flush(gtk_widget_get_display(area_));
     }
+}
+
+gboolean GtkWindowBackend::OnGrabBroken(GtkWidget* w, GdkEvent* ev, gpointer data) {
+    auto* self = static_cast<GtkWindowBackend*>(data);
+    const GdkEventGrabBroken& g = ev->grab_broken;
+    // Only the client's own seat grab, taken by another window (a menu, a
+    // drag); the press's implicit grab turning into it is no loss.
+    if (g.keyboard || g.implicit || !self->grabbedSeat_ || g.grab_window == gtk_widget_get_window(w)) return FALSE;
+    // The grab is the new owner's now: ungrabbing the seat would end theirs.
+    self->grabbedSeat_ = nullptr;
+    self->CaptureLost();
+    return FALSE;
+}
+
+void GtkWindowBackend::OnGrabNotify(GtkWidget*, gboolean wasGrabbed, gpointer data) {
+    // A modal window of GTK's (a dialog, a menu) shadows the area: its events
+    // go to that window, and so must the pointer.
+    if (!wasGrabbed) static_cast<GtkWindowBackend*>(data)->CaptureLost();
+}
+
+void GtkWindowBackend::CaptureLost() {
+    if (client_ && GetCapture() == client_) ReleaseCapture();
 }
 
 void GtkWindowBackend::TextChanged(HWND h) {
@@ -432,16 +462,23 @@ gboolean GtkWindowBackend::OnPointer(GtkWidget*, GdkEvent* ev, gpointer data) {
     gdk_event_get_state(ev, &state);
     if (state & GDK_BUTTON1_MASK) keys |= MK_LBUTTON;
     if (state & GDK_BUTTON3_MASK) keys |= MK_RBUTTON;
+    POINT pt{};
+    self->EventInFrame(ev, &pt);
+    DispatchMouseInput(pt, msg, keys);
+    return ev->type != GDK_ENTER_NOTIFY;
+}
+
+bool GtkWindowBackend::EventInFrame(GdkEvent* ev, POINT* pt) const {
+    GdkWindow* top = FrameGdkWindow();
+    if (!top) return false;
     // The event's place in the window GDK reports it for, carried up to the
     // frame's surface; with the capture that window is the client's, and the
     // point may lie outside the frame.
     double x = 0, y = 0;
     gdk_event_get_coords(ev, &x, &y);
-    POINT pt{};
-    if (!InTopLevel(gdk_event_get_window(ev), x, y, top, &pt))
-        pt = AcrossTopLevels(gdk_event_get_window(ev), x, y, top);
-    DispatchMouseInput(pt, msg, keys);
-    return ev->type != GDK_ENTER_NOTIFY;
+    GdkWindow* from = gdk_event_get_window(ev);
+    if (!InTopLevel(from, x, y, top, pt)) *pt = AcrossTopLevels(from, x, y, top);
+    return true;
 }
 
 void GtkWindowBackend::OnAreaAllocate(GtkWidget*, GdkRectangle*, gpointer data) {

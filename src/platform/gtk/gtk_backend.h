@@ -77,9 +77,18 @@ class GtkWindowBackend : public user32::WindowBackend {
     GdkWindow* FrameGdkWindow() const;
     // The pointer in the frame's coordinates (GetCursorPos).
     bool PointerInFrame(POINT* pt) const;
+    // A pointer event's place in the frame's coordinates; false without a frame.
+    bool EventInFrame(GdkEvent* ev, POINT* pt) const;
 
     static gboolean OnAreaDraw(GtkWidget*, cairo_t*, gpointer);
     static gboolean OnPointer(GtkWidget*, GdkEvent*, gpointer);
+    // The wheel over the MDI client, and its tips (area_wheel_tips.cpp).
+    static gboolean OnScroll(GtkWidget*, GdkEvent*, gpointer);
+    static gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip*, gpointer);
+    // Another grab took the pointer from the client's: the layer's capture ends.
+    static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer);
+    static void OnGrabNotify(GtkWidget*, gboolean wasGrabbed, gpointer);
+    void CaptureLost();
     static void OnAreaAllocate(GtkWidget*, GdkRectangle*, gpointer);
     static gboolean OnFrameConfigure(GtkWidget*, GdkEventConfigure*, gpointer);
     static void OnFrameActive(GObject*, GParamSpec*, gpointer);
