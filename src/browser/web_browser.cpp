@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "browser/base/address.h"
+#include "browser/base/error_page.h"
 #include "browser/downloads.h"
 #include "browser/page_dialogs.h"
 #include "browser/site.h"
@@ -49,6 +50,38 @@ void ConfigureView(WebKitWebView* view) {
                                                             ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
                                                             : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
+
+// What went wrong with a load that failed, from the engine's error (its
+// network library's and GIO's errors come through as they are).
+errorpage::Problem ProblemOf(const GError* e) {
+    using P = errorpage::Problem;
+    if (!e) return P::Other;
+    if (e->domain == G_RESOLVER_ERROR) return P::NameNotFound;
+    if (e->domain == G_IO_ERROR) switch (e->code) {
+            case G_IO_ERROR_CONNECTION_REFUSED: return P::Refused;
+            case G_IO_ERROR_HOST_NOT_FOUND: return P::NameNotFound;
+            case G_IO_ERROR_NETWORK_UNREACHABLE:
+            case G_IO_ERROR_HOST_UNREACHABLE: return P::Offline;
+            case G_IO_ERROR_TIMED_OUT: return P::TimedOut;
+            case G_IO_ERROR_CONNECTION_CLOSED:  // the same code as a broken pipe
+            case G_IO_ERROR_PARTIAL_INPUT: return P::Reset;
+            case G_IO_ERROR_NOT_FOUND: return P::FileNotFound;
+            default: return P::Other;
+        }
+    if (e->domain == SOUP_SESSION_ERROR) switch (e->code) {
+            case SOUP_SESSION_ERROR_TOO_MANY_REDIRECTS:
+            case SOUP_SESSION_ERROR_REDIRECT_BAD_URI: return P::TooManyRedirects;
+            case SOUP_SESSION_ERROR_PARSING:
+            case SOUP_SESSION_ERROR_ENCODING: return P::Reset;
+            default: return P::Other;
+        }
+    if (g_error_matches(e, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL)) return P::Unsupported;
+    if (g_error_matches(e, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST)) return P::FileNotFound;
+    return P::Other;
+}
+
+// The engine follows at most this many redirects of one load.
+constexpr int kEngineRedirectLimit = 20;
 
 // What the user chose in the last print dialog, offered again in the next one.
 GtkPrintSettings* g_printSettings = nullptr;
@@ -200,6 +233,8 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     committedUri_.clear();
     failedUri_.clear();
     committedNotice_ = false;
+    unanswered_ = false;
+    emptyAnswer_ = {};
     site_.clear();
     earlyUri_.clear();
     provisional_ = false;
@@ -232,6 +267,7 @@ void WebBrowser::Navigate(const std::string& address) {
     if (uri.empty()) return;
     crashedAddress_.clear();
     noticeAddress_.clear();
+    askedUri_ = uri;
     if (!earlyUri_.empty()) {
         // The view came already opening an address: the load goes on when it
         // is this one; otherwise a fresh view, whose load tells nothing of it.
@@ -295,6 +331,7 @@ void WebBrowser::LoadAsked() {
     // The view names the asked-for address at once, before the load starts;
     // the page's address changes only when its document commits.
     provisional_ = true;
+    unanswered_ = true;
 }
 
 void WebBrowser::GoBack() {
@@ -324,6 +361,13 @@ void WebBrowser::Refresh() {
         crashedAddress_.clear();
         LoadAsked();
         webkit_web_view_load_uri(view_, again.c_str());
+        return;
+    }
+    // A load that never got its document (stopped, refused, still waiting)
+    // is asked for again, also when the page has shown nothing yet.
+    if (unanswered_ && !askedUri_.empty()) {
+        LoadAsked();
+        webkit_web_view_load_uri(view_, askedUri_.c_str());
         return;
     }
     const char* uri = webkit_web_view_get_uri(view_);
@@ -579,6 +623,7 @@ void WebBrowser::RestoreSession(const std::string& state, const std::string& add
     }
     crashedAddress_.clear();
     noticeAddress_.clear();
+    askedUri_ = InterpretAddress(address);
     if (!earlyUri_.empty()) {
         earlyUri_.clear();
         AdoptView(NewView());
@@ -618,9 +663,16 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     const std::string u = uri ? uri : "";
     // Handlers may close the page: keep the control while this runs.
     std::shared_ptr<WebBrowser> keep = self->shared_from_this();
-    if (event == WEBKIT_LOAD_STARTED) self->provisional_ = true;
+    if (event == WEBKIT_LOAD_REDIRECTED) ++self->redirects_;
+    if (event == WEBKIT_LOAD_STARTED) {
+        self->redirects_ = 0;
+        self->provisional_ = true;
+        self->unanswered_ = true;
+        if (!u.empty()) self->askedUri_ = u;
+    }
     if (event == WEBKIT_LOAD_COMMITTED) {
         self->provisional_ = false;
+        self->unanswered_ = false;
         self->committedNotice_ = !self->failedUri_.empty() && u == self->failedUri_;
         self->failedUri_.clear();
         self->committedUri_ = u;
@@ -660,42 +712,108 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     }
 }
 
-gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err, gpointer data) {
+gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView* v, WebKitLoadEvent, gchar* uri, GError* err, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
+    const std::string address = uri ? uri : "";
     if (err && g_error_matches(err, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
         self->stopped_ = true;
         self->SetStatus("已停止");
         return FALSE;
     }
-    // A response handed over to the downloads is no failure (they report on
-    // it), nor media content that the engine goes on to load itself.
-    if (err &&
-        (g_error_matches(err, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-         g_error_matches(err, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD)))
+    errorpage::Failure failure{ProblemOf(err), address, 0, err ? err->message : ""};
+    // The engine's network layer gives up on an endless redirect with an
+    // error of no domain: the redirects counted say what it was.
+    if (failure.problem == errorpage::Problem::Other && self->redirects_ >= kEngineRedirectLimit)
+        failure.problem = errorpage::Problem::TooManyRedirects;
+    if (g_error_matches(err, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        // The site's error answer without a page, refused when it came (see
+        // OnDecidePolicy), is told as the site's failure.
+        auto [emptyUri, status] = std::exchange(self->emptyAnswer_, {});
+        if (emptyUri.empty() || emptyUri != address) return FALSE;
+        failure = {errorpage::Problem::ServerError, address, status, "HTTP " + std::to_string(status)};
+    } else if (g_error_matches(err, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD)) {
+        // A response handed over to the downloads is no failure (they report
+        // on it, above), nor media content that the engine goes on to load itself.
         return FALSE;
-    const std::string address = uri ? uri : "";
+    }
     std::string status = "无法打开网页 " + address;
-    if (err && err->domain == G_TLS_ERROR) status += "（网站的安全证书不可信）";
+    const bool certificate = err && err->domain == G_TLS_ERROR;
+    if (certificate) status += "（网站的安全证书不可信）";
     self->noticeAddress_ = address;
     self->noticeStatus_ = status;
     self->failedUri_ = address;
     self->SetStatus(status);
-    return FALSE;  // WebKit shows its own error page
+    // A certificate the engine does not trust keeps the engine's own page,
+    // which offers no way past it.
+    if (certificate) return FALSE;
+    // Shown under the failed address, which stays the page's address and its
+    // history entry; reloading it asks the site again.
+    webkit_web_view_load_alternate_html(v, errorpage::Html(failure).c_str(), address.c_str(), nullptr);
+    return TRUE;
 }
+
+namespace {
+// Where a link the user clicked opens, by the button and the keys held.
+enum class LinkOpening { AsThePageSays, Behind, InFront };
+
+LinkOpening HowToOpen(WebKitNavigationAction* a, bool newWindow) {
+    if (webkit_navigation_action_get_navigation_type(a) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+        !webkit_navigation_action_is_user_gesture(a))
+        return LinkOpening::AsThePageSays;
+    const guint mods = webkit_navigation_action_get_modifiers(a);
+    const bool middle = webkit_navigation_action_get_mouse_button(a) == 2;
+    const bool ctrl = mods & GDK_CONTROL_MASK, shift = mods & GDK_SHIFT_MASK;
+    // A link that opens a window of its own already comes to the front.
+    if (shift) return newWindow ? LinkOpening::AsThePageSays : LinkOpening::InFront;
+    return middle || ctrl ? LinkOpening::Behind : LinkOpening::AsThePageSays;
+}
+
+// Only addresses of the web open in a page of their own this way: a page
+// must not reach the program's own pages or a data: document through it.
+bool OpensOnItsOwn(const char* uri) {
+    return uri && (g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://"));
+}
+
+// The site answered with an error status and said its answer is empty.
+bool EmptyErrorAnswer(WebKitURIResponse* response) {
+    if (!response || webkit_uri_response_get_status_code(response) < 400) return false;
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    const char* length = headers ? soup_message_headers_get_one(headers, "Content-Length") : nullptr;
+    return length && g_strcmp0(length, "0") == 0;
+}
+}  // namespace
 
 gboolean WebBrowser::Signals::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                              WebKitPolicyDecisionType type, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION ||
+        type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         WebKitNavigationAction* a =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         WebKitURIRequest* req = webkit_navigation_action_get_request(a);
         const char* uri = req ? webkit_uri_request_get_uri(req) : nullptr;
+        const LinkOpening how = HowToOpen(a, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+        if (how != LinkOpening::AsThePageSays && OpensOnItsOwn(uri) && self->NewPageForLink) {
+            webkit_policy_decision_ignore(decision);
+            std::shared_ptr<WebBrowser> keep = self->shared_from_this();
+            self->NewPageForLink(uri, how == LinkOpening::Behind);
+            return TRUE;
+        }
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;  // "create" decides
         self->Fire(self->BeforeNavigate2, uri ? uri : "");
         return FALSE;  // the navigation proceeds
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         auto* rd = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        WebKitURIResponse* response = webkit_response_policy_decision_get_response(rd);
+        if (webkit_response_policy_decision_is_main_frame_main_resource(rd) && EmptyErrorAnswer(response)) {
+            // Nothing to show but a blank page: the page of the program's own
+            // says what happened instead (OnLoadFailed).
+            const char* uri = webkit_uri_response_get_uri(response);
+            self->emptyAnswer_ = {uri ? uri : "", static_cast<int>(webkit_uri_response_get_status_code(response))};
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
         if (!webkit_response_policy_decision_is_mime_type_supported(rd)) {
             webkit_policy_decision_download(decision);
             return TRUE;
@@ -719,7 +837,9 @@ void WebBrowser::ReportTitle(bool loadFinished) {
         return;
     }
     if (!loadFinished && webkit_web_view_is_loading(view_)) return;
-    const std::string address = LocationURL();
+    // A page whose first load was stopped or refused has no document: it is
+    // named by the address it was asked to open.
+    const std::string address = LocationURL().empty() ? askedUri_ : LocationURL();
     if (!address.empty()) Fire(TitleChange, address);
 }
 
@@ -758,16 +878,7 @@ void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminatio
     self->site_.clear();
     if (self->ProcessEnded) self->ProcessEnded();
     const std::string addr = self->crashedAddress_;
-    gchar* esc = g_markup_escape_text(addr.c_str(), -1);
-    const std::string html =
-        std::string(
-            "<html><head><meta charset='utf-8'><title>网页已停止工作</title></head>"
-            "<body style='font-family:sans-serif;margin:40px'>"
-            "<h2>这个网页出了问题，已停止工作</h2><p>网址：") +
-        esc +
-        "</p><p>请按工具栏上的“刷新”重新打开这个网页。同一网站的网页一起停止工作，其他网站的网页不受影响。</p></body></"
-        "html>";
-    g_free(esc);
+    const std::string html = errorpage::Html({errorpage::Problem::Crashed, addr, 0, {}});
     self->noticeAddress_ = addr;
     self->noticeStatus_ = "网页已停止工作：" + addr;
     // Shown without a history entry; the address stays the page's own.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/page_memory.h"
@@ -75,6 +76,10 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // The user typed into a field of the page, sent a form or scrolled
     // (page_memory.h).
     std::function<void(const PageMemoryReport& report)> MemoryReport;
+    // The user asked for a link in a page of its own: a middle click or
+    // Ctrl+click opens it behind the page (background true), Shift+click in
+    // front. The page itself does not navigate.
+    std::function<void(const std::string& URL, bool background)> NewPageForLink;
     // The page's web process ended; the page shows a notice until 刷新.
     std::function<void()> ProcessEnded;
 
@@ -184,6 +189,15 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     void PrintFor(bool byPage);
     void PrintWithLastSettings();
     bool provisional_ = false;  // a top-level navigation started and has not committed yet
+    // The address the page was last asked to open (by the program or by the
+    // page), and whether that load is still without its document: stopped,
+    // refused or failed before it came, or still waiting for it.
+    std::string askedUri_;
+    bool unanswered_ = false;
+    // A top-level answer of the site with an error status and no content,
+    // refused so that it is told as a failure: its address and status.
+    std::pair<std::string, int> emptyAnswer_;
+    int redirects_ = 0;  // of the top-level load now on its way
 };
 
 }  // namespace gtkui

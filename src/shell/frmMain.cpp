@@ -31,10 +31,12 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
     host_->onGo = [this] { RunCommand([this] { Go(); }); };
     host_->onAddressFocus = [this](bool focused) {
         isEditUrl = focused;
+        addressEditEnded_ = false;
         if (focused || !addressStale_) return;
         addressStale_ = false;
         if (frmWebBrowser* p = PageByHandle(ActiveHwnd)) SetText1(p->m_URL);
     };
+    host_->onAddressEdited = [this] { addressEditEnded_ = false; };
     host_->onKey = [this](guint keyval, GdkModifierType state) { return KeyPress(keyval, state); };
     zoom_ = std::make_unique<ZoomLevels>(gtkui::WebEngineDataDir() + "/zoom-levels");
     find_ = std::make_unique<FindInPage>(*host_);
@@ -179,6 +181,7 @@ void frmMain::Form_Load() {
     };
     // A chosen page opens as a typed address does with 跳转.
     host_->Completion().onChoose = [this](const std::string& address) {
+        addressEditEnded_ = true;
         RunCommand([&] {
             if (RoomForPage()) NewPage(address);
         });
@@ -419,11 +422,20 @@ void frmMain::Show() {
     }
 }
 
-frmWebBrowser& frmMain::NewPage(const std::string& strUrl) {
+frmWebBrowser& frmMain::NewPage(const std::string& strUrl, bool background) {
+    const HWND before = static_cast<HWND>(SendMessageA(MdiClient(), WM_MDIGETACTIVE, 0, 0));
     auto page = std::make_unique<frmWebBrowser>(*this);
     frmWebBrowser& ref = *page;
     const HWND h = page->hWnd();
     pages_[h] = std::move(page);
+    // Until its document comes, the page is named by what it was asked to open.
+    ref.m_URL = gtkui::WebBrowser::InterpretAddress(strUrl);
+    if (background && PageByHandle(before)) {
+        SendMessageA(MdiClient(), WM_MDIACTIVATE, static_cast<WPARAM>(before), 0);
+        xsMDITabs1->DrawTabs(MdiClient());
+    } else if (AddressFollowsPage()) {
+        SetText1(ref.m_URL);
+    }
     ref.WebBrowser1->Navigate(strUrl);
     SessionChanged();
     return ref;
@@ -452,6 +464,8 @@ void frmMain::Go() {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return;
     const size_t last = text.find_last_not_of(' ');
+    // Sent: the box follows the pages again, the new one first.
+    addressEditEnded_ = true;
     if (RoomForPage()) NewPage(text.substr(first, last - first + 1));
 }
 
@@ -507,15 +521,18 @@ void frmMain::PageClosed(HWND hwnd) {
         if (!record.address.empty() || !record.state.empty()) KeepClosed(std::move(record));
     }
     pages_.erase(it);
-    // With no page left there is no page state to show.
-    if (pages_.empty()) ShowPageStatus("");
+    // With no page left there is no page state to show, and no address.
+    if (pages_.empty()) {
+        ShowPageStatus("");
+        if (AddressFollowsPage()) SetText1("");
+    }
     SessionChanged();
 }
 
 void frmMain::PageActivated(frmWebBrowser& page) {
     SessionChanged();
     UpdateStar();
-    if (isEditUrl) addressStale_ = true;
+    if (!AddressFollowsPage()) addressStale_ = true;
     if (find_) find_->PageActivated(page.WebBrowser1);
 }
 
@@ -590,9 +607,23 @@ bool frmMain::KeyPress(guint keyval, GdkModifierType state) {
     if (key.command == FrameCommand::Stop &&
         (gtk_widget_has_focus(host_->FindEntry()) || host_->Completion().IsShown()))
         return false;
+    if (key.command == FrameCommand::Stop && AbandonAddressEdit()) return true;
     bool taken = true;
     RunCommand([&] { taken = RunKeyCommand(key); });
     return taken;
+}
+
+bool frmMain::AbandonAddressEdit() {
+    if (!isEditUrl || addressEditEnded_) return false;
+    const frmWebBrowser* p = PageByHandle(ActiveHwnd);
+    const std::string address = p ? DisplayText(p->m_URL) : std::string();
+    addressEditEnded_ = true;
+    addressStale_ = false;
+    // Nothing typed to abandon: the key goes on to stop the page.
+    if (Text1() == address) return false;
+    SetText1(p ? p->m_URL : std::string());
+    host_->SelectAddress();
+    return true;
 }
 
 void frmMain::SelectPageAt(int index) {

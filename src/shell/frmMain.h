@@ -39,8 +39,16 @@ class frmMain {
     std::shared_ptr<gtkui::WebBrowser> ActiveWeb;
     bool isEditUrl = false;
 
-    // Opens a new page window on an address, makes it the active page and returns it.
-    frmWebBrowser& NewPage(const std::string& strUrl);
+    // Opens a new page window on an address, makes it the active page and
+    // returns it. In the background the page that was active stays active
+    // (and keeps the keyboard); the new one loads behind it.
+    frmWebBrowser& NewPage(const std::string& strUrl, bool background = false);
+
+    // Whether the page windows write their addresses into the address box:
+    // always, except while the user edits it. Editing begins when the box
+    // gets the keyboard and ends when the address is sent (跳转, Enter) or
+    // abandoned (Esc, the keyboard leaving the box).
+    bool AddressFollowsPage() const { return !isEditUrl || addressEditEnded_; }
 
     // The most page windows open at once, whatever opens them (a menu, a
     // button, a key, the address bar, a page), chosen so that the browser
@@ -203,6 +211,10 @@ class frmMain {
     // An activation happened while the user was typing in the address box:
     // when the keyboard goes back to a page, the box shows that page's address.
     bool addressStale_ = false;
+    // The user sent or abandoned what they typed while the box kept the keyboard.
+    bool addressEditEnded_ = false;
+    // Esc in the box: back to the active page's address, editing abandoned.
+    bool AbandonAddressEdit();
     guint flashSource_ = 0;
     std::string flashText_, flashBefore_;
 };

@@ -49,6 +49,7 @@ frmWebBrowser::~frmWebBrowser() {
         WebBrowser1->TitleChange = nullptr;
         WebBrowser1->MemoryReport = nullptr;
         WebBrowser1->ProcessEnded = nullptr;
+        WebBrowser1->NewPageForLink = nullptr;
     }
     if (IsWindow(hwnd_)) {
         SetWindowLongA(hwnd_, GWL_USERDATA, 0);
@@ -81,6 +82,11 @@ void frmWebBrowser::OnCreate(HWND h) {
     WebBrowser1->WindowClosing = [this] { PostMessageA(hwnd_, WM_CLOSE, 0, 0); };
     WebBrowser1->DocumentComplete = [this](const std::string& u) { WebBrowser1_DocumentComplete(u); };
     WebBrowser1->MemoryReport = [this](const gtkui::PageMemoryReport& r) { WebBrowser1_MemoryReport(r); };
+    WebBrowser1->NewPageForLink = [this](const std::string& u, bool background) {
+        main_.RunCommand([&] {
+            if (main_.RoomForPage()) main_.NewPage(u, background);
+        });
+    };
     // What was typed into the page comes back with it after 刷新.
     WebBrowser1->ProcessEnded = [this] { putBackTyped_ = true; };
 }
@@ -133,7 +139,7 @@ bool frmWebBrowser::IsActive() const { return main_.ActiveHwnd == hwnd_; }
 
 void frmWebBrowser::Form_Activate() {
     main_.ActiveHwnd = hwnd_;
-    if (!main_.isEditUrl) main_.SetText1(m_URL);
+    if (main_.AddressFollowsPage()) main_.SetText1(m_URL);
     main_.ActiveWeb = WebBrowser1;
     // The status bar always tells the state of the page the user looks at.
     main_.ShowPageStatus(m_status);
@@ -157,7 +163,7 @@ void frmWebBrowser::WebBrowser1_BeforeNavigate2(const std::string&) {
 
 void frmWebBrowser::WebBrowser1_NavigateComplete2(const std::string& URL) {
     m_URL = URL;
-    if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
+    if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);
     main_.ApplyZoom(*WebBrowser1);
     main_.SessionChanged();
     // History keeps the documents the user is shown, not the notices shown in their place.
@@ -207,8 +213,9 @@ void frmWebBrowser::RefusedPopup() {
 
 void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {
     SetWindowTextA(hwnd_, Text);
-    m_URL = WebBrowser1->LocationURL();
-    if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
+    // A page without a document of its own yet keeps the address it was asked to open.
+    if (!WebBrowser1->LocationURL().empty()) m_URL = WebBrowser1->LocationURL();
+    if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);
     main_.SessionChanged();
     if (main_.Places() && Text != m_URL && !WebBrowser1->ShowingNotice()) main_.Places()->Titled(m_URL, Text);
 }
@@ -278,7 +285,7 @@ void frmWebBrowser::Restore(const session::PageRecord& record, bool now) {
     m_URL = record.address;
     SetWindowTextA(hwnd_,
                    record.title.empty() ? (record.address.empty() ? kLoadingCaption : record.address) : record.title);
-    if (IsActive() && !main_.isEditUrl) main_.SetText1(m_URL);
+    if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);
     if (now) LoadPending();
 }
 

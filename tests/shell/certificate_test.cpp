@@ -173,13 +173,11 @@ TEST_F(ShellTest, AnAddressNothingAnswersShowsTheErrorPageAndKeepsTheFailureInTh
     const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
 
     frmWebBrowser* p = Active();
-    FailureWatch watch(p->WebBrowser1->View(), address);
     p->WebBrowser1->Navigate(address);
-    ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));
     ASSERT_TRUE(RunUntil([&] { return p->WebBrowser1->LocationURL() == address && !p->WebBrowser1->IsLoading(); }));
     Pump(300);
     EXPECT_EQ(frame->StatusBar1SimpleText(), "无法打开网页 " + address);
-    EXPECT_FALSE(Eval(*p->WebBrowser1, "document.body.innerText").empty());
+    EXPECT_NE(Eval(*p->WebBrowser1, "document.body.innerText").find("无法连接到网站"), std::string::npos);
     // The next page that opens reports as usual again.
     p->WebBrowser1->Navigate(Url("/target"));
     ASSERT_TRUE(WaitTitle(p, "目标页"));

@@ -86,9 +86,8 @@ GtkWidget* CompletionPopup::RowWidget(size_t i) const {
 }
 
 void CompletionPopup::Changed() {
-    // Only what the user types: the program fills the box while it is not
-    // being edited.
-    if (!gtk_widget_has_focus(GTK_WIDGET(entry_)) || !query) {
+    // Only what the user types, not what the program puts there.
+    if (settingText_ || !gtk_widget_has_focus(GTK_WIDGET(entry_)) || !query) {
         Hide();
         return;
     }
@@ -96,6 +95,13 @@ void CompletionPopup::Changed() {
     std::vector<Row> rows = text && *text ? query(text) : std::vector<Row>{};
     if (rows.size() > kRows) rows.resize(kRows);
     Show(std::move(rows));
+}
+
+void CompletionPopup::SetText(const std::string& text) {
+    settingText_ = true;
+    gtk_entry_set_text(entry_, text.c_str());
+    settingText_ = false;
+    Hide();
 }
 
 void CompletionPopup::Show(std::vector<Row> rows) {

@@ -35,6 +35,8 @@ class CompletionPopup {
 
     bool IsShown() const;
     void Hide();
+    // The program puts an address into the box: nothing is offered for it.
+    void SetText(const std::string& text);
     // The rows shown and the one selected (-1 for none), for the tests.
     const std::vector<Row>& Rows() const { return rows_; }
     int Selected() const { return selected_; }
@@ -43,6 +45,7 @@ class CompletionPopup {
 
   private:
     void Changed();
+    bool settingText_ = false;
     void Show(std::vector<Row> rows);
     void Select(int index);
     bool Key(GdkEventKey* ev);

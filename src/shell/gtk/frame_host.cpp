@@ -112,6 +112,10 @@ FrameHost::FrameHost(const std::string& caption) {
     // The completion list sees the box's keys before its own Enter does.
     completion_ = std::make_unique<CompletionPopup>(GTK_ENTRY(text1_));
     g_signal_connect(text1_, "activate", G_CALLBACK(go), this);
+    g_signal_connect_swapped(text1_, "changed", G_CALLBACK(+[](FrameHost* self) {
+                                 if (!self->settingAddress_ && self->onAddressEdited) self->onAddressEdited();
+                             }),
+                             this);
     SetStarred(false);
     g_signal_connect(text1_, "icon-press", G_CALLBACK(+[](GtkEntry*, GtkEntryIconPosition pos, GdkEvent*, gpointer d) {
                          auto* self = static_cast<FrameHost*>(d);
@@ -269,7 +273,11 @@ void FrameHost::AddToolSeparator() {
 
 std::string FrameHost::AddressText() const { return gtk_entry_get_text(GTK_ENTRY(text1_)); }
 
-void FrameHost::SetAddressText(const std::string& text) { gtk_entry_set_text(GTK_ENTRY(text1_), text.c_str()); }
+void FrameHost::SetAddressText(const std::string& text) {
+    settingAddress_ = true;
+    completion_->SetText(text);
+    settingAddress_ = false;
+}
 
 void FrameHost::PlaceGoButton(int left) { gtk_layout_move(GTK_LAYOUT(toolbar2_), command1_, left, 6); }
 

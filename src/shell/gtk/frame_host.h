@@ -62,6 +62,9 @@ class FrameHost {
     // it the focus widget: the user is still typing there.
     std::function<void(bool)> onAddressFocus;
     bool AddressHasFocus() const;
+    // The user changed the address box's text (typing, pasting, deleting),
+    // not the program.
+    std::function<void()> onAddressEdited;
     // An explicit "go to the address box": focus with all its text selected.
     void SelectAddress();
     // A key press anywhere in the frame, before the focused widget sees it;
@@ -130,6 +133,7 @@ class FrameHost {
     GtkWidget* findEntry_ = nullptr;
     GtkWidget* findLabel_ = nullptr;
     bool addressFocused_ = false;
+    bool settingAddress_ = false;
     bool fullScreen_ = false;
     GdkRectangle restored_{};
     int lastWidth_ = -1;
