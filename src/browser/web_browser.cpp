@@ -239,6 +239,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     earlyUri_.clear();
     provisional_ = false;
     openedByPage_ = false;
+    WatchNavigationState();
     if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, GTK_WIDGET(view_));
     if (hadKeyboard) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }

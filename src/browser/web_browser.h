@@ -82,6 +82,18 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     std::function<void(const std::string& URL, bool background)> NewPageForLink;
     // The page's web process ended; the page shows a notice until 刷新.
     std::function<void()> ProcessEnded;
+    // Going back or forward became possible or impossible (the view's
+    // back/forward list or its place in it changed); told for both commands
+    // whenever the control takes a new view.
+    static constexpr int kCommandForward = 1;
+    static constexpr int kCommandBack = 2;
+    std::function<void(int command, bool enable)> CommandStateChange;
+    bool CanGoBack() const { return canGoBack_; }
+    bool CanGoForward() const { return canGoForward_; }
+    // The top-level load's estimated progress, 0 to 1, while the page loads;
+    // -1 once it has finished, failed or been stopped.
+    std::function<void(double progress)> ProgressChange;
+    double Progress() const { return progress_; }
 
     // The engine's own record of the page's back/forward list, serialized;
     // empty when the view has none.
@@ -198,6 +210,13 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // refused so that it is told as a failure: its address and status.
     std::pair<std::string, int> emptyAnswer_;
     int redirects_ = 0;  // of the top-level load now on its way
+    // Back/forward and progress as last told (web_browser_state.cpp).
+    void WatchNavigationState();
+    void ReportNavigationState(bool always);
+    void ReportProgress();
+    bool canGoBack_ = false;
+    bool canGoForward_ = false;
+    double progress_ = -1;
 };
 
 }  // namespace gtkui

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "platform/user32.h"
 #include "shell/gtk/clip_box.h"
 
@@ -25,10 +27,29 @@ GtkWidget* Label(const char* text, const char* font, const char* name = nullptr,
     return l;
 }
 
+constexpr int kClientWidth = 5355, kClientHeight = 3540;
+constexpr int kGap = 6 * kTwips;     // between the name and the version
+constexpr int kMargin = 4 * kTwips;  // from a text to the dialog's right edge
+
 void Put(GtkWidget* fixed, GtkWidget* w, int left, int top, int width, int height) {
     gtk_widget_set_size_request(w, width / kTwips, height / kTwips);
     gtk_layout_put(GTK_LAYOUT(fixed), w, left / kTwips, top / kTwips);
 }
+
+// A size in twips: the design's, or the widget's natural one where that is larger.
+struct Size {
+    int width, height;
+};
+
+Size Natural(GtkWidget* w, int width, int height) {
+    gtk_widget_show(w);  // a hidden widget measures nothing
+    int naturalWidth = 0, naturalHeight = 0;
+    gtk_widget_get_preferred_width(w, nullptr, &naturalWidth);
+    gtk_widget_get_preferred_height_for_width(w, naturalWidth, nullptr, &naturalHeight);
+    return Size{std::max(width, naturalWidth * kTwips), std::max(height, naturalHeight * kTwips)};
+}
+
+void Resize(GtkWidget* w, Size size) { gtk_widget_set_size_request(w, size.width / kTwips, size.height / kTwips); }
 
 gboolean DrawEtchedLine(GtkWidget*, cairo_t* cr, gpointer) {
     // A shadow-colored line with a white one a pixel below: the etched separator.
@@ -66,7 +87,7 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
     gtk_window_set_type_hint(GTK_WINDOW(win), GDK_WINDOW_TYPE_HINT_DIALOG);  // no minimize or maximize
     gtk_window_set_resizable(GTK_WINDOW(win), FALSE);
     gtk_window_set_position(GTK_WINDOW(win), GTK_WIN_POS_CENTER);
-    gtk_window_set_default_size(GTK_WINDOW(win), 5355 / kTwips, 3540 / kTwips);
+    gtk_window_set_default_size(GTK_WINDOW(win), kClientWidth / kTwips, kClientHeight / kTwips);
     if (GdkPixbuf* icon = gdk_pixbuf_new_from_resource("/cn/qinghefang/browser/art/app-icon.png", nullptr)) {
         gtk_window_set_icon(GTK_WINDOW(win), icon);
         g_object_unref(icon);
@@ -75,9 +96,9 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
         gtk_window_set_transient_for(GTK_WINDOW(win), owner);
         gtk_window_set_modal(GTK_WINDOW(win), TRUE);
     }
-    // A layout does not grow with its children: the client size stays the design's.
+    // A layout does not grow with its children: the client size is the
+    // design's, or wider where the texts need it (set below).
     GtkWidget* fixed = gtk_layout_new(nullptr, nullptr);
-    gtk_widget_set_size_request(fixed, 5355 / kTwips, 3540 / kTwips);
     gtk_container_add(GTK_CONTAINER(win), fixed);
 
     // Bottom of the z-order first.
@@ -92,14 +113,23 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
         pango_attr_list_unref(attrs);
     }
     Put(fixed, ok, 3360, 2760, 1215, 375);
-    Put(fixed, gtkui::ClipBox(Label("青禾坊教育社区浏览器 设计开发：远山", "宋体 9"), false), 120, 120, 4935, 255);
+    GtkWidget* title = Label("青禾坊教育社区浏览器 设计开发：远山", "宋体 9");
+    GtkWidget* titleBox = gtkui::ClipBox(title, false);
+    Put(fixed, titleBox, 120, 120, 4935, 255);
     Put(fixed, gtk_image_new_from_resource("/cn/qinghefang/browser/art/logo.png"), 120, 480, 3435, 1350);
     Put(fixed, gtkui::ClipBox(Label(siteRoot.c_str(), "Tahoma 8.25", "Label5"), false), 120, 2160, 3135, 255);
     GtkWidget* line = gtk_drawing_area_new();
     g_signal_connect(line, "draw", G_CALLBACK(DrawEtchedLine), nullptr);
     Put(fixed, line, 0, 2520, 5355, 30);
-    Put(fixed, gtkui::ClipBox(Label("v1.0.0", "Trebuchet MS 8.25"), false), 4440, 1080, 495, 255);
-    Put(fixed, gtkui::ClipBox(Label("qinghef", "Segoe UI 14.25"), false), 3600, 960, 690, 390);
+    // The product name and the version beside it are shown whole whatever
+    // the fonts and the text scale make of them: the version moves right of
+    // the name, and the dialog grows wider when the design's width is short.
+    GtkWidget* product = Label("qinghef", "Segoe UI 14.25", "ProductName");
+    GtkWidget* version = Label("v1.0.0", "Trebuchet MS 8.25", "ProductVersion");
+    GtkWidget* versionBox = gtkui::ClipBox(version, false);
+    GtkWidget* productBox = gtkui::ClipBox(product, false);
+    Put(fixed, versionBox, 4440, 1080, 495, 255);
+    Put(fixed, productBox, 3600, 960, 690, 390);
     GtkWidget* notice = Label(kNotice, "Tahoma 8.25", "lblDescription", true);
     // The notice reads black on light grey whatever the theme: both colours
     // are the dialog's own, above the theme's.
@@ -117,6 +147,19 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
     G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_container_add(GTK_CONTAINER(noticeBox), notice);
     Put(fixed, gtkui::ClipBox(noticeBox, false), 120, 2760, 2520, 495);
+    // Measured where they are shown, with the screen's fonts and text scale.
+    const Size titleSize = Natural(title, 4935, 255);
+    const Size productSize = Natural(product, 690, 390);
+    const Size versionSize = Natural(version, 495, 255);
+    const int versionLeft = std::max(4440, 3600 + productSize.width + kGap);
+    Resize(titleBox, titleSize);
+    Resize(productBox, productSize);
+    Resize(versionBox, versionSize);
+    gtk_layout_move(GTK_LAYOUT(fixed), versionBox, versionLeft / kTwips, 1080 / kTwips);
+    const int clientWidth =
+        std::max({kClientWidth, versionLeft + versionSize.width + kMargin, 120 + titleSize.width + kMargin});
+    gtk_widget_set_size_request(fixed, clientWidth / kTwips, kClientHeight / kTwips);
+    gtk_widget_set_size_request(line, clientWidth / kTwips, 30 / kTwips);
 
     // 确定 is both the default and the cancel button: Enter and Esc close.
     g_signal_connect(ok, "clicked", G_CALLBACK(+[](GtkButton*, gpointer) { frmAbout::Unload(); }), nullptr);

@@ -121,10 +121,21 @@ void frmMain::BuildMenus() {
             host_->AddToolSeparator();
             continue;
         }
-        host_->AddToolButton(b.caption, std::string("/cn/qinghefang/browser/art/") + b.image + ".png",
-                             [this, index] { Toolbar1_ButtonClick(index); });
+        GtkWidget* button =
+            host_->AddToolButton(b.caption, std::string("/cn/qinghefang/browser/art/") + b.image + ".png",
+                                 [this, index] { Toolbar1_ButtonClick(index); });
+        if (index == 1) backButton_ = button;
+        if (index == 2) forwardButton_ = button;
     }
 }
+    ShowNavigationState(nullptr);
+}
+
+void frmMain::ShowNavigationState(const gtkui::WebBrowser* web) {
+    const bool open = web && !web->IsClosed();
+    gtk_widget_set_sensitive(backButton_, open && web->CanGoBack());
+    gtk_widget_set_sensitive(forwardButton_, open && web->CanGoForward());
+    host_->SetProgress(open ? web->Progress() : -1);
 
 void frmMain::mSection_Click(const SectionMenuEntry& entry) {
     if (RoomForPage()) NewPage(root_ + entry.path);
@@ -526,6 +537,7 @@ void frmMain::PageClosed(HWND hwnd) {
         ShowPageStatus("");
         if (AddressFollowsPage()) SetText1("");
     }
+        ShowNavigationState(nullptr);
     SessionChanged();
 }
 

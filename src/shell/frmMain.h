@@ -152,6 +152,12 @@ class frmMain {
     // A page's status, shown while it is the active page and no notice of
     // the program's own holds the status bar.
     void ShowPageStatus(const std::string& text);
+    // Whether the active page can go back and forward (the buttons look
+    // disabled when not) and how far its load has come (the status bar shows
+    // it while it loads); null: no page.
+    void ShowNavigationState(const gtkui::WebBrowser* web);
+    GtkWidget* BackButton() const { return backButton_; }
+    GtkWidget* ForwardButton() const { return forwardButton_; }
     // A notice of the program's own, in the status bar for kNoticeMs
     // whatever the pages say meanwhile.
     void Notice(const std::string& text);
@@ -193,6 +199,8 @@ class frmMain {
     GtkWidget* favouritesItem_ = nullptr;
     GtkWidget* clearItem_ = nullptr;
     GtkWidget* downloadsItem_ = nullptr;
+    GtkWidget* backButton_ = nullptr;
+    GtkWidget* forwardButton_ = nullptr;
     // Downloads reach the list in the store, the notice and the downloads page.
     void ListDownloads();
     std::unique_ptr<ZoomLevels> zoom_;

@@ -50,6 +50,8 @@ frmWebBrowser::~frmWebBrowser() {
         WebBrowser1->MemoryReport = nullptr;
         WebBrowser1->ProcessEnded = nullptr;
         WebBrowser1->NewPageForLink = nullptr;
+        WebBrowser1->CommandStateChange = nullptr;
+        WebBrowser1->ProgressChange = nullptr;
     }
     if (IsWindow(hwnd_)) {
         SetWindowLongA(hwnd_, GWL_USERDATA, 0);
@@ -89,6 +91,13 @@ void frmWebBrowser::OnCreate(HWND h) {
     };
     // What was typed into the page comes back with it after 刷新.
     WebBrowser1->ProcessEnded = [this] { putBackTyped_ = true; };
+    // The button bar and the status bar follow the page the user looks at.
+    WebBrowser1->CommandStateChange = [this](int, bool) {
+        if (IsActive()) main_.ShowNavigationState(WebBrowser1.get());
+    };
+    WebBrowser1->ProgressChange = [this](double) {
+        if (IsActive()) main_.ShowNavigationState(WebBrowser1.get());
+    };
 }
 
 LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -143,6 +152,7 @@ void frmWebBrowser::Form_Activate() {
     main_.ActiveWeb = WebBrowser1;
     // The status bar always tells the state of the page the user looks at.
     main_.ShowPageStatus(m_status);
+    main_.ShowNavigationState(WebBrowser1.get());
     // A page brought back from the last run loads when it is first shown.
     if (!main_.restoring_) LoadPending();
 }

@@ -117,6 +117,15 @@ TEST_F(ShellTest, AScreenReaderFindsReadsAndPressesTheTabs) {
 // Shift+Tab, and the address box has a name a screen reader reads.
 TEST_F(ShellTest, TheKeyboardReachesEveryButtonAndTheAddressBoxHasAName) {
     ASSERT_TRUE(WaitLoaded(Active()));
+    // 后退 and 前进 take the keyboard while they have somewhere to go.
+    Active()->WebBrowser1->Navigate(Url("/target"));
+    ASSERT_TRUE(WaitTitle(Active(), "目标页"));
+    Active()->WebBrowser1->Navigate(Url("/empty-title"));
+    ASSERT_TRUE(RunUntil([&] { return Active()->m_URL == Url("/empty-title"); }));
+    Active()->WebBrowser1->GoBack();
+    ASSERT_TRUE(RunUntil([&] {
+        return gtk_widget_is_sensitive(frame->BackButton()) && gtk_widget_is_sensitive(frame->ForwardButton());
+    }));
     GtkWidget* box = frame->Host().AddressBox();
     EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(box)), "地址");
     ClickWidget(box);

@@ -1,5 +1,7 @@
 // The frame's address bar layout at any width, and the band following the
 // page captions.
+#include <string>
+
 #include "platform/user32.h"
 #include "shell/frmAbout.h"
 #include "shell_fixture.h"
@@ -135,16 +137,34 @@ TEST_F(ShellTest, TheAboutDialogsControlsSitExactlyOnTheirDesignRectangles) {
     GList* children = gtk_container_get_children(GTK_CONTAINER(layout));
     ASSERT_EQ(g_list_length(children), std::size(kDesign));
     size_t i = 0;
+    int nameRight = 0;
     for (GList* l = children; l; l = l->next, ++i) {
         const Rect& d = kDesign[i];
         GtkAllocation a;
         gtk_widget_get_allocation(GTK_WIDGET(l->data), &a);
-        // Whatever the substitute fonts measure, no control spills past its rectangle.
-        EXPECT_EQ(a.x, d.left / kTwips) << d.control;
+        const std::string control = d.control;
+        if (control == "Label1") nameRight = a.x + a.width;
+        if (control == "Label1" || control == "Label2") {
+            // The product name and its version are shown whole: as wide as
+            // their text, at least the design's width, the version right of
+            // the name, both inside the dialog.
+            EXPECT_GE(a.width, d.width / kTwips) << d.control;
+            EXPECT_GE(a.x, d.left / kTwips) << d.control;
+            EXPECT_LE(a.x + a.width, 5355 / kTwips) << d.control;
+        } else {
+            // Whatever the substitute fonts measure, no other control spills past its rectangle.
+            EXPECT_EQ(a.x, d.left / kTwips) << d.control;
+            EXPECT_EQ(a.width, d.width / kTwips) << d.control;
+        }
         EXPECT_EQ(a.y, d.top / kTwips) << d.control;
-        EXPECT_EQ(a.width, d.width / kTwips) << d.control;
         EXPECT_EQ(a.height, d.height / kTwips) << d.control;
     }
     g_list_free(children);
+    // The version was put before the name (z-order): its left is checked against the name's right.
+    GList* all = gtk_container_get_children(GTK_CONTAINER(layout));
+    GtkAllocation version;
+    gtk_widget_get_allocation(GTK_WIDGET(g_list_nth_data(all, 5)), &version);
+    g_list_free(all);
+    EXPECT_GE(version.x, nameRight);
     frmAbout::Unload();
 }

@@ -544,10 +544,10 @@ void GtkWindowBackend::ApplyThemeColors() {
     const int idx[] = {COLOR_BTNFACE,    COLOR_MENU,     COLOR_MENUBAR,      COLOR_WINDOW,        COLOR_WINDOWTEXT,
                        COLOR_BTNTEXT,    COLOR_MENUTEXT, COLOR_HIGHLIGHT,    COLOR_HIGHLIGHTTEXT, COLOR_BTNSHADOW,
                        COLOR_3DDKSHADOW, COLOR_3DLIGHT,  COLOR_BTNHIGHLIGHT, COLOR_APPWORKSPACE};
-    const COLORREF val[] = {ToColorRef(bg),     ToColorRef(bg),       ToColorRef(bg),       ToColorRef(base),
-                            ToColorRef(fg),     ToColorRef(fg),       ToColorRef(fg),       ToColorRef(sel),
-                            ToColorRef(selfg),  ToColorRef(bg, 0.68), ToColorRef(bg, 0.42), ToColorRef(bg, 0.96),
-                            RGB(255, 255, 255), ToColorRef(bg, 0.72)};
+    const COLORREF val[] = {ToColorRef(bg),    ToColorRef(bg),       ToColorRef(bg),       ToColorRef(base),
+                            ToColorRef(fg),    ToColorRef(fg),       ToColorRef(fg),       ToColorRef(sel),
+                            ToColorRef(selfg), ToColorRef(bg, 0.68), ToColorRef(bg, 0.42), ToColorRef(bg, 0.96),
+                            ToColorRef(base),  ToColorRef(bg, 0.72)};
     SetSysColors(static_cast<int>(std::size(idx)), idx, val);
 }
 

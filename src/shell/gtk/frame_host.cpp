@@ -30,6 +30,12 @@ void ApplyCss() {
                                         "#Picture1 { background-color: #ffffff; }"
                                         "#Text1 { border: none; box-shadow: none; background: #ffffff;"
                                         "  min-height: 0; padding: 0 2px; }"
+                                        // The strip is white in every theme: what is on it is
+                                        // dark, and a selection dark blue with white text.
+                                        "#Text1 { color: #1e1e1e; caret-color: #000000; }"
+                                        "#Text1 image { color: #3d3d3d; }"
+                                        "#Text1 selection, #Text1 selection:backdrop,"
+                                        "  #Text1 selection:focus { background-color: #1a5fb4; color: #ffffff; }"
                                         "#Toolbar1 button { padding: 1px 4px; }"
                                         // Push buttons keep their design height (25 pixels).
                                         "button#Command1 { min-height: 0; padding-top: 0;"
@@ -67,9 +73,27 @@ FrameHost::FrameHost(const std::string& caption) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window_), box);
 
-    menubar_ = gtk_menu_bar_new();
-    menuClip_ = ClipBox(menubar_, true);
+    menus_ = std::make_unique<OverflowMenuBar>();
+    menuClip_ = ClipBox(menus_->Widget(), true);
     gtk_box_pack_start(GTK_BOX(box), menuClip_, FALSE, FALSE, 0);
+    // The menus are fitted to the bar's width on the next turn, not from
+    // inside its allocation.
+    g_signal_connect(menuClip_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* a, gpointer d) {
+                         auto* self = static_cast<FrameHost*>(d);
+                         if (a->width == self->menuWidth_) return;
+                         self->menuWidth_ = a->width;
+                         if (self->menuFitSource_) return;
+                         self->menuFitSource_ = g_idle_add_full(
+                             G_PRIORITY_HIGH_IDLE,
+                             +[](gpointer data) -> gboolean {
+                                 auto* s = static_cast<FrameHost*>(data);
+                                 s->menuFitSource_ = 0;
+                                 s->menus_->Fit(s->menuWidth_);
+                                 return G_SOURCE_REMOVE;
+                             },
+                             self, nullptr);
+                     }),
+                     this);
 
     toolbar1_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_set_name(toolbar1_, "Toolbar1");
@@ -162,6 +186,14 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_widget_set_name(storageNotice_, "StorageNotice");
     gtk_widget_set_no_show_all(storageNotice_, TRUE);
     gtk_box_pack_end(GTK_BOX(bar), storageNotice_, FALSE, FALSE, 6);
+    // The active page's load, beside the status text while it loads.
+    progress_ = gtk_progress_bar_new();
+    gtk_widget_set_name(progress_, "LoadProgress");
+    gtk_widget_set_size_request(progress_, 100, -1);
+    gtk_widget_set_valign(progress_, GTK_ALIGN_CENTER);
+    atk_object_set_name(gtk_widget_get_accessible(progress_), "网页载入进度");
+    gtk_widget_set_no_show_all(progress_, TRUE);
+    gtk_box_pack_end(GTK_BOX(bar), progress_, FALSE, FALSE, 6);
     statusBar_ = ClipBox(bar, true);
     gtk_box_pack_start(GTK_BOX(box), statusBar_, FALSE, FALSE, 0);
 
@@ -179,6 +211,7 @@ FrameHost::~FrameHost() {
     completion_.reset();  // it lets go of the box before the box goes
     if (popup_) gtk_widget_destroy(popup_);
     if (resizeSource_) g_source_remove(resizeSource_);
+    if (menuFitSource_) g_source_remove(menuFitSource_);
     if (IsWindow(frame_)) DestroyWindow(frame_);
     if (window_) {
         gtk_widget_destroy(GTK_WIDGET(window_));
@@ -186,14 +219,7 @@ FrameHost::~FrameHost() {
     }
 }
 
-GtkWidget* FrameHost::AddTopMenu(const std::string& caption) {
-    GtkWidget* item = gtk_menu_item_new_with_label(caption.c_str());
-    GtkWidget* menu = gtk_menu_new();
-    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menubar_), item);
-    gtk_widget_show_all(item);
-    return menu;
-}
+GtkWidget* FrameHost::AddTopMenu(const std::string& caption) { return menus_->AddTopMenu(caption); }
 
 GtkWidget* FrameHost::AddMenuItem(GtkWidget* menu, const std::string& caption, std::function<void()> onClick) {
     GtkWidget* item = gtk_menu_item_new_with_label(caption.c_str());
@@ -245,8 +271,8 @@ void FrameHost::AddMenuSeparator(GtkWidget* menu) {
     gtk_widget_show(sep);
 }
 
-void FrameHost::AddToolButton(const std::string& caption, const std::string& imageResource,
-                              std::function<void()> onClick) {
+GtkWidget* FrameHost::AddToolButton(const std::string& caption, const std::string& imageResource,
+                                    std::function<void()> onClick) {
     GtkWidget* b = gtk_button_new();
     gtk_button_set_relief(GTK_BUTTON(b), GTK_RELIEF_NONE);
     // The keyboard reaches every button (Tab); a click leaves the focus where
@@ -263,6 +289,7 @@ void FrameHost::AddToolButton(const std::string& caption, const std::string& ima
         +[](gpointer d, GClosure*) { delete static_cast<std::function<void()>*>(d); }, GConnectFlags(0));
     gtk_box_pack_start(GTK_BOX(toolbar1_), b, FALSE, FALSE, 0);
     gtk_widget_show_all(b);
+    return b;
 }
 
 void FrameHost::AddToolSeparator() {
@@ -317,6 +344,19 @@ void FrameHost::SetStarred(bool starred) {
 }
 
 std::string FrameHost::StatusText() const { return gtk_label_get_text(GTK_LABEL(status_)); }
+
+void FrameHost::SetProgress(double fraction) {
+    if (fraction < 0) {
+        gtk_widget_hide(progress_);
+        return;
+    }
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(progress_), fraction > 1 ? 1 : fraction);
+    gtk_widget_show(progress_);
+}
+
+double FrameHost::Progress() const {
+    return gtk_widget_get_visible(progress_) ? gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(progress_)) : -1;
+}
 
 void FrameHost::SetIcon(const std::string& resource) {
     GdkPixbuf* pb = gdk_pixbuf_new_from_resource(resource.c_str(), nullptr);
@@ -438,8 +478,10 @@ void FrameHost::SetFullScreen(bool on) {
             GdkRectangle area;
             gdk_monitor_get_geometry(mon, &area);
             Place(area);
+            fullScreenHint_.Show(window_, area);
         }
     } else {
+        fullScreenHint_.Hide();
         gtk_window_unfullscreen(window_);
         if (restored_.width > 0) Place(restored_);
     }

@@ -13,6 +13,8 @@
 #include "platform/wintypes.h"
 #include "shell/gtk/completion_popup.h"
 #include "shell/gtk/download_notice.h"
+#include "shell/gtk/fullscreen_hint.h"
+#include "shell/gtk/menu_overflow.h"
 
 namespace gtkui {
 
@@ -29,6 +31,8 @@ class FrameHost {
     // Menus: a top-level menu, then items and separators under a menu
     // (submenus by giving a parent that is itself an item).
     GtkWidget* AddTopMenu(const std::string& caption);
+    // The bar the top menus are in; those that do not fit are behind its "»".
+    OverflowMenuBar& MenuBar() { return *menus_; }
     GtkWidget* AddMenuItem(GtkWidget* menu, const std::string& caption, std::function<void()> onClick);
     GtkWidget* AddSubmenu(GtkWidget* menu, const std::string& caption);
     void AddMenuSeparator(GtkWidget* menu);
@@ -39,8 +43,9 @@ class FrameHost {
     GtkWidget* ShownPopupMenu() const { return popup_; }
 
     // The button bar: a button with its 24 × 24 image (a resource path) and
-    // its caption below it, or a separator.
-    void AddToolButton(const std::string& caption, const std::string& imageResource, std::function<void()> onClick);
+    // its caption below it (answered, to be enabled and disabled), or a separator.
+    GtkWidget* AddToolButton(const std::string& caption, const std::string& imageResource,
+                             std::function<void()> onClick);
     void AddToolSeparator();
 
     // The address bar. Geometry in pixels, as the frame lays it out.
@@ -86,6 +91,8 @@ class FrameHost {
     // their tab band remain; the bars come back when it ends.
     void SetFullScreen(bool on);
     bool IsFullScreen() const { return fullScreen_; }
+    // "按 F11 退出全屏", shown for a moment when full screen begins.
+    FullScreenHint& FullScreenNotice() { return fullScreenHint_; }
     std::function<void(int innerWidth)> onResize;  // the frame's client width changed
     void PlaceGoButton(int left);
     void SetAddressStripWidth(int width);
@@ -103,6 +110,11 @@ class FrameHost {
     void SetStandingNotice(const std::string& text);
     std::string StandingNotice() const;
     std::string StatusText() const;
+    // The active page's load in the status bar: a fraction from 0 to 1 shows
+    // the bar, below 0 hides it.
+    void SetProgress(double fraction);
+    double Progress() const;
+    GtkWidget* ProgressBar() const { return progress_; }
 
     void SetIcon(const std::string& resource);
     void ShowMaximized();
@@ -116,7 +128,11 @@ class FrameHost {
     GtkWidget* toolbar1Clip_ = nullptr;
 
     GtkWindow* window_ = nullptr;
-    GtkWidget* menubar_ = nullptr;
+    std::unique_ptr<OverflowMenuBar> menus_;
+    int menuWidth_ = -1;
+    guint menuFitSource_ = 0;  // the pending fit of the menus after a width change
+    FullScreenHint fullScreenHint_;
+    GtkWidget* progress_ = nullptr;
     GtkWidget* toolbar1_ = nullptr;
     GtkWidget* toolbar2_ = nullptr;
     GtkWidget* picture1_ = nullptr;

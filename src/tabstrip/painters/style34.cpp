@@ -1,5 +1,6 @@
 // Styles 3 and 4: index-card tabs with a slanted left side. Style 3 colours
-// each tab from the palette; style 4 is neutral, white tabs on button face.
+// each tab from the palette; style 4 is neutral, tabs of the window colour
+// (white in a light theme) on button face.
 #include <algorithm>
 
 #include "platform/gdi/gdi32.h"
@@ -171,10 +172,13 @@ class SlantedLook : public StyleLook {
         // and everything outside the region is clipped anyway.
         const int32_t boxWidth = box.right - box.left;
         if (neutral_) {
+            // The neutral tabs are the window colour (white in a light theme),
+            // so the window text on them reads in any theme.
+            const int32_t window = row.TranslateColor(Sys(COLOR_WINDOW));
             if (active)
-                row.FillRect(box.left, box.top, box.right, box.bottom, kWhite);
+                row.FillRect(box.left, box.top, box.right, box.bottom, window);
             else
-                row.DrawGradient(box.left, box.top, boxWidth, box.bottom, row.TranslateColor(kFace), kWhite, 1);
+                row.DrawGradient(box.left, box.top, boxWidth, box.bottom, row.TranslateColor(kFace), window, 1);
         } else {
             const int32_t top = s.TabColor(n);
             const int32_t bottom = Mix(row, top, kWhite, kTabFadeAmount);
