@@ -441,6 +441,7 @@ frmWebBrowser& frmMain::NewPage(const std::string& strUrl, bool background) {
     pages_[h] = std::move(page);
     // Until its document comes, the page is named by what it was asked to open.
     ref.m_URL = gtkui::WebBrowser::InterpretAddress(strUrl);
+    ShowFrameTitle();
     if (background && PageByHandle(before)) {
         SendMessageA(MdiClient(), WM_MDIACTIVATE, static_cast<WPARAM>(before), 0);
         xsMDITabs1->DrawTabs(MdiClient());
@@ -536,13 +537,22 @@ void frmMain::PageClosed(HWND hwnd) {
     if (pages_.empty()) {
         ShowPageStatus("");
         if (AddressFollowsPage()) SetText1("");
-    }
+        ShowFrameTitle();
         ShowNavigationState(nullptr);
+    }
     SessionChanged();
+}
+
+void frmMain::ShowFrameTitle() {
+    const frmWebBrowser* p = pages_.empty() ? nullptr : PageByHandle(ActiveHwnd);
+    std::string name = p ? p->Title() : std::string();
+    if (name.empty() && p) name = p->m_URL;
+    host_->SetTitle(name.empty() ? std::string(kCaption) : DisplayText(name) + " - " + kCaption);
 }
 
 void frmMain::PageActivated(frmWebBrowser& page) {
     SessionChanged();
+    ShowFrameTitle();
     UpdateStar();
     if (!AddressFollowsPage()) addressStale_ = true;
     if (find_) find_->PageActivated(page.WebBrowser1);

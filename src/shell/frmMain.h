@@ -152,6 +152,11 @@ class frmMain {
     // A page's status, shown while it is the active page and no notice of
     // the program's own holds the status bar.
     void ShowPageStatus(const std::string& text);
+    // The frame's title follows the active page, as a maximized page
+    // window's title joins its frame's: "<page title> - 青禾坊教育社区专用浏览器",
+    // the page's address while it has no title, the product name alone
+    // with no page. A screen reader speaks the page switch from it.
+    void ShowFrameTitle();
     // Whether the active page can go back and forward (the buttons look
     // disabled when not) and how far its load has come (the status bar shows
     // it while it loads); null: no page.

@@ -174,6 +174,7 @@ void frmWebBrowser::WebBrowser1_BeforeNavigate2(const std::string&) {
 void frmWebBrowser::WebBrowser1_NavigateComplete2(const std::string& URL) {
     m_URL = URL;
     if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);
+    if (IsActive()) main_.ShowFrameTitle();
     main_.ApplyZoom(*WebBrowser1);
     main_.SessionChanged();
     // History keeps the documents the user is shown, not the notices shown in their place.
@@ -226,6 +227,7 @@ void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {
     // A page without a document of its own yet keeps the address it was asked to open.
     if (!WebBrowser1->LocationURL().empty()) m_URL = WebBrowser1->LocationURL();
     if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);
+    if (IsActive()) main_.ShowFrameTitle();
     main_.SessionChanged();
     if (main_.Places() && Text != m_URL && !WebBrowser1->ShowingNotice()) main_.Places()->Titled(m_URL, Text);
 }
@@ -296,6 +298,7 @@ void frmWebBrowser::Restore(const session::PageRecord& record, bool now) {
     SetWindowTextA(hwnd_,
                    record.title.empty() ? (record.address.empty() ? kLoadingCaption : record.address) : record.title);
     if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);
+    if (IsActive()) main_.ShowFrameTitle();
     if (now) LoadPending();
 }
 

@@ -216,3 +216,29 @@ TEST_F(ShellTest, TheAddressBoxFollowsTheActivePageOnceTheTypedAddressIsSentOrAb
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+TEST_F(ShellTest, TheWindowsTitleFollowsThePageShownAndIsTheProductNameWithNone) {
+    const std::string product = frmMain::kCaption;
+    auto title = [&] { return std::string(gtk_window_get_title(frame->Host().Window())); };
+    frmWebBrowser* home = Active();
+    ASSERT_TRUE(WaitLoaded(home));
+    EXPECT_TRUE(RunUntil([&] { return title() == home->Title() + " - " + product; })) << title();
+    // A new page: its address until its title comes, then its title.
+    frmWebBrowser& target = frame->NewPage(Url("/target"));
+    EXPECT_TRUE(RunUntil([&] { return title() == "目标页 - " + product; })) << title();
+    // A page whose title changes while shown.
+    target.WebBrowser1->RunJavaScript("document.title = '<b>改了</b>\\u202E'");
+    EXPECT_TRUE(RunUntil([&] { return title().rfind("<b>改了</b>", 0) == 0; })) << title();
+    EXPECT_EQ(title().find("\u202E"), std::string::npos) << title();  // shown escaped
+    // A switch by keys, a close of the active page.
+    XKey("ctrl+Tab");
+    EXPECT_TRUE(RunUntil([&] { return title() == home->Title() + " - " + product; })) << title();
+    XKey("ctrl+w");
+    EXPECT_TRUE(RunUntil([&] { return PageCount() == 1u && title().rfind("<b>改了</b>", 0) == 0; })) << title();
+    XKey("ctrl+w");
+    EXPECT_TRUE(RunUntil([&] { return PageCount() == 0u && title() == product; })) << title();
+}
+
+}  // namespace e2e

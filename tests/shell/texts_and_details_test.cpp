@@ -407,7 +407,8 @@ TEST_F(ShellTest, EveryTextTheUserReadsIsTheDesigns) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(ShownLabels(gtk_widget_get_parent(status)), (std::vector<std::string>{marker, "设计开发：远山"}));
 
-    EXPECT_STREQ(gtk_window_get_title(frame->Host().Window()), "青禾坊教育社区专用浏览器");
+    // The window's title follows the page shown; the frame window keeps the product's name.
+    EXPECT_EQ(gtk_window_get_title(frame->Host().Window()), Active()->Title() + " - 青禾坊教育社区专用浏览器");
     EXPECT_EQ(user32::GetWindowTextA(frame->hWnd()), "青禾坊教育社区专用浏览器");
 
     // The About dialog, its texts in the order of its controls.

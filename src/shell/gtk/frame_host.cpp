@@ -298,6 +298,10 @@ void FrameHost::AddToolSeparator() {
     gtk_widget_show(s);
 }
 
+void FrameHost::SetTitle(const std::string& title) {
+    if (title != gtk_window_get_title(window_)) gtk_window_set_title(window_, title.c_str());
+}
+
 std::string FrameHost::AddressText() const { return gtk_entry_get_text(GTK_ENTRY(text1_)); }
 
 void FrameHost::SetAddressText(const std::string& text) {

@@ -117,6 +117,8 @@ class FrameHost {
     GtkWidget* ProgressBar() const { return progress_; }
 
     void SetIcon(const std::string& resource);
+    // The title the desktop and assistive technology show for the window.
+    void SetTitle(const std::string& title);
     void ShowMaximized();
     void FocusWidget(GtkWidget* widget);
 
