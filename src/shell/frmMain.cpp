@@ -127,7 +127,6 @@ void frmMain::BuildMenus() {
         if (index == 1) backButton_ = button;
         if (index == 2) forwardButton_ = button;
     }
-}
     ShowNavigationState(nullptr);
 }
 
@@ -136,6 +135,7 @@ void frmMain::ShowNavigationState(const gtkui::WebBrowser* web) {
     gtk_widget_set_sensitive(backButton_, open && web->CanGoBack());
     gtk_widget_set_sensitive(forwardButton_, open && web->CanGoForward());
     host_->SetProgress(open ? web->Progress() : -1);
+}
 
 void frmMain::mSection_Click(const SectionMenuEntry& entry) {
     if (RoomForPage()) NewPage(root_ + entry.path);
