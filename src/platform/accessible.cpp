@@ -10,7 +10,7 @@ namespace {
 
 struct Entry {
     std::function<std::vector<AccessibleItem>()> describe;
-    std::function<void(size_t, AccessibleAction)> act;
+    std::function<bool(size_t, AccessibleAction)> act;
     bool asked = false;  // someone listens: it asked for the items once
 };
 
@@ -22,7 +22,7 @@ std::unordered_map<HWND, Entry>& Entries() {
 }  // namespace
 
 void SetAccessibleItems(HWND hWnd, std::function<std::vector<AccessibleItem>()> describe,
-                        std::function<void(size_t, AccessibleAction)> act) {
+                        std::function<bool(size_t, AccessibleAction)> act) {
     if (!hWnd) return;
     if (!describe) {
         ForgetAccessibleItems(hWnd);
@@ -60,8 +60,7 @@ bool PressAccessibleItem(HWND hWnd, size_t index, AccessibleAction action) {
     const std::vector<AccessibleItem> items = describe();
     if (index >= items.size() || !items[index].enabled) return false;
     if (action == AccessibleAction::Close && !items[index].closable) return false;
-    act(index, action);
-    return true;
+    return act(index, action);
 }
 
 void ForgetAccessibleItems(HWND hWnd) {

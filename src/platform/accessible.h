@@ -5,6 +5,7 @@
 // readers and magnifiers as objects of their own inside the window's widget.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,21 +26,27 @@ struct AccessibleItem {
     bool selected = false;
     bool enabled = true;
     bool closable = false;  // takes AccessibleAction::Close
+    bool focused = false;   // has the keyboard (the window's part that draws it has it)
+    // Names the same item from one description to the next while items come,
+    // go and move (a tab: its page's window); 0 for none.
+    uintptr_t id = 0;
     bool operator==(const AccessibleItem&) const = default;
 };
 
 // The window describes its items on demand: describe answers them as they
 // are now, act(i, action) runs when assistive technology presses or closes
-// item i. Nothing is asked while nobody listens.
+// item i and answers whether it did what was asked. Nothing is asked while
+// nobody listens.
 void SetAccessibleItems(HWND hWnd, std::function<std::vector<AccessibleItem>()> describe,
-                        std::function<void(size_t, AccessibleAction)> act);
+                        std::function<bool(size_t, AccessibleAction)> act);
 // The items may have changed (the window drew itself again): the backend
 // hears of it once someone has asked for the items, and asks again.
 void AccessibleItemsChanged(HWND hWnd);
 // The window's items now, empty for a window that has none.
 std::vector<AccessibleItem> AccessibleItems(HWND hWnd);
 // Presses (or closes) item i as assistive technology would; false when there
-// is no such item, it is disabled, or it cannot be closed.
+// is no such item, it is disabled, it cannot be closed, or the window did
+// nothing with it.
 bool PressAccessibleItem(HWND hWnd, size_t index, AccessibleAction action = AccessibleAction::Press);
 // The window is gone: its items go with it.
 void ForgetAccessibleItems(HWND hWnd);

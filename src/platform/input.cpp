@@ -13,6 +13,7 @@ namespace {
 struct InputState {
     HWND capture = 0;
     HWND focus = 0;
+    bool nonClientFocus = false;  // the keyboard is on the focus window's non-client part
     POINT cursor{};
     std::function<bool(POINT*)> query;
 };
@@ -41,6 +42,7 @@ void ForgetWindowInput(HWND h) {
     }
     if (s.focus == h) {
         s.focus = 0;
+        s.nonClientFocus = false;
         Backend().FocusChanged(0);
     }
 }
@@ -117,17 +119,35 @@ BOOL SetCursorPos(int x, int y) {
 
 void SetCursorQuery(std::function<bool(POINT*)> query) { State().query = std::move(query); }
 
-HWND SetFocus(HWND h) {
+namespace {
+HWND MoveFocus(HWND h, bool nonClient) {
     auto& s = State();
     if (h && !Find(h)) return 0;
+    nonClient = nonClient && h != 0;
     const HWND old = s.focus;
-    if (old == h) return old;
+    if (old == h && s.nonClientFocus == nonClient) return old;
     s.focus = h;
+    s.nonClientFocus = nonClient;
     if (Find(old)) SendMessageA(old, WM_KILLFOCUS, static_cast<WPARAM>(h), 0);
     if (h && Find(h)) SendMessageA(h, WM_SETFOCUS, static_cast<WPARAM>(old), 0);
     Backend().FocusChanged(h);
     return old;
 }
+}  // namespace
+
+HWND SetFocus(HWND h) { return MoveFocus(h, false); }
+
+HWND SetNonClientFocus(HWND h) {
+    if (!TakesNonClientFocus(h)) return 0;
+    return MoveFocus(h, true);
+}
+
+bool HasNonClientFocus(HWND h) {
+    auto& s = State();
+    return h != 0 && s.focus == h && s.nonClientFocus && Find(h) != nullptr;
+}
+
+bool TakesNonClientFocus(HWND h) { return Find(h) && SendMessageA(h, WM_QUERYNCFOCUS, 0, 0) != 0; }
 
 HWND GetFocus() {
     auto& s = State();

@@ -87,7 +87,9 @@ LRESULT DefMDIClientProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(c->mdiActive);
         case WM_MDIDESTROY: DestroyWindow(static_cast<HWND>(wParam)); return 0;
         case WM_SETFOCUS:
-            // The client passes the keyboard on to the page the user looks at.
+            // The client passes the keyboard on to the page the user looks
+            // at, unless it came to the client's own band.
+            if (HasNonClientFocus(h)) return 0;
             if (c->mdiActive && IsWindow(c->mdiActive)) SetFocus(c->mdiActive);
             return 0;
         case WM_MDIMAXIMIZE: {

@@ -145,8 +145,33 @@ BOOL GetCursorPos(POINT* pt);
 BOOL SetCursorPos(int x, int y);
 // With a display, the backend answers GetCursorPos from the real pointer.
 void SetCursorQuery(std::function<bool(POINT*)> query);
+// The keyboard focus. SetFocus gives the keyboard to a window (its client
+// part); SetNonClientFocus to what the window draws in its non-client part
+// (the tab strip's band on the MDI client), when the window takes it there
+// (WM_QUERYNCFOCUS), and otherwise changes nothing and answers 0. A change
+// of window or of part sends WM_KILLFOCUS to the window that had the
+// keyboard and WM_SETFOCUS to the one that has it, both after the change
+// (HasNonClientFocus already tells the new part); moving between the parts
+// of one window sends it both. Each answers the window that had it.
 HWND SetFocus(HWND hWnd);
+HWND SetNonClientFocus(HWND hWnd);
 HWND GetFocus();
+// Whether the keyboard is on the window's non-client part.
+bool HasNonClientFocus(HWND hWnd);
+// Whether the window's non-client part would take the keyboard now.
+bool TakesNonClientFocus(HWND hWnd);
+
+// ---- Keyboard ------------------------------------------------------------------
+// A key went down or up (WM_KEYDOWN, WM_KEYUP) with the modifiers held
+// (MOD_SHIFT, MOD_CONTROL, MOD_ALT). The window with the keyboard is asked
+// whether it takes the key (WM_GETDLGCODE: Tab needs DLGC_WANTTAB, the
+// arrows DLGC_WANTARROWS or DLGC_WANTALLKEYS, other keys DLGC_WANTALLKEYS)
+// and, if it does, gets the message. False when no window has the keyboard
+// or it does not take the key: the toolkit does with it what it does.
+bool DispatchKeyInput(UINT keyMessage, int virtualKey, UINT modifiers = 0);
+// While a key is dispatched: the high bit set for VK_SHIFT, VK_CONTROL and
+// VK_MENU when held with it; 0 otherwise.
+int16_t GetKeyState(int virtualKey);
 
 // ---- System colors ---------------------------------------------------------------
 COLORREF GetSysColor(int index);

@@ -45,6 +45,9 @@ constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 constexpr UINT WM_NCRBUTTONUP = 0x00A5;
 constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
 constexpr UINT WM_NCMBUTTONUP = 0x00A8;
+// Which keys the window with the keyboard takes (wParam: the virtual key);
+// DLGC_* flags, the default answer 0 (none).
+constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
@@ -81,6 +84,9 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 // A window that has one fills the query in and answers TRUE; the default
 // answer is FALSE, no tip.
 constexpr UINT WM_QUERYTIP = 0x03F0;
+// The layer's own: whether the window's non-client part takes the keyboard
+// now (SetNonClientFocus); TRUE when it does, the default answer FALSE.
+constexpr UINT WM_QUERYNCFOCUS = 0x03F1;
 constexpr UINT WM_USER = 0x0400;
 
 // Window styles.
@@ -169,6 +175,35 @@ constexpr WPARAM ICON_BIG = 1;
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// What WM_GETDLGCODE answers: the arrow keys, Tab, every other key.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+
+// Modifiers held with a key (DispatchKeyInput).
+constexpr UINT MOD_ALT = 0x0001;
+constexpr UINT MOD_CONTROL = 0x0002;
+constexpr UINT MOD_SHIFT = 0x0004;
+
+// Virtual keys.
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_DELETE = 0x2E;
+constexpr int VK_F1 = 0x70;
 
 // System color numbers.
 constexpr int COLOR_SCROLLBAR = 0;

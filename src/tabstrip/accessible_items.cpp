@@ -1,7 +1,8 @@
 // The strip's tabs and buttons as assistive technology sees them: one item
 // per tab, named by its page's whole title, selected while its page is
-// active and closable, and the two arrows and the close button, each pressed
-// as the pointer presses it. They are described only when asked for.
+// active, focused while it has the band's keyboard, and closable, and the
+// two arrows and the close button, each pressed as the pointer presses it.
+// They are described only when asked for.
 #include <algorithm>
 
 #include "platform/accessible.h"
@@ -33,10 +34,14 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
     GetWindowRect(m_hWndClient, &wr);
     const int32_t width = wr.right - wr.left;
     const HWND active = m_colTabs.Count() ? static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0)) : 0;
+    const HWND keyboard = KeyboardTab();
     for (size_t i = 0; i < m_colTabs.Count(); ++i) {
         AccessibleItem item;
         item.role = AccessibleRole::PageTab;
+        item.id = m_colTabs.Item(i + 1);
+        // The page's whole title: what its caption is cut from.
         item.name = tab_list::GetWindowTitle(m_colTabs.Item(i + 1));
+        item.focused = item.id == keyboard;
         if (i < m_aTabRect.size()) item.bounds = AsPointed(m_aTabRect[i], -m_lScrollX, width - m_lButtonsWidth);
         item.selected = m_colTabs.Item(i + 1) == active;
         item.closable = true;
@@ -49,9 +54,11 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
             bool enabled;
         } buttons[] = {{u"向左滚动", m_rcScrollLeft, CanScrollLeft()},
                        {u"向右滚动", m_rcScrollRight, CanScrollRight()},
-                       {u"关闭", m_rcClose, true}};
+                       {u"关闭网页", m_rcClose, true}};
         for (const auto& b : buttons) {
             AccessibleItem item;
+            // Never a window's handle, which is 32 bits wide.
+            item.id = ~uintptr_t{0} - static_cast<uintptr_t>(&b - buttons);
             item.name = b.name;
             item.bounds = AsPointed(b.rect, 0, width);
             item.enabled = b.enabled;
@@ -61,26 +68,35 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
     return items;
 }
 
-void xsMDITabs::PressItem(size_t i, AccessibleAction action) {
+// Answers whether it did what was asked: a page shown or closed, a step
+// scrolled.
+bool xsMDITabs::PressItem(size_t i, AccessibleAction action) {
     const size_t tabs = m_colTabs.Count();
     if (i < tabs) {
         const HWND page = m_colTabs.Item(i + 1);
-        if (action == AccessibleAction::Close)
+        if (action == AccessibleAction::Close) {
             CloseTab(page);
-        else
-            SelectTab(page);
-        return;
+            return !IsWindow(page);
+        }
+        SelectTab(page);
+        return static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0)) == page;
     }
-    if (action != AccessibleAction::Press) return;
+    if (action != AccessibleAction::Press) return false;
     switch (i - tabs) {
         case 0:
-            if (CanScrollLeft()) ScrollLeft();
-            break;
+            if (!CanScrollLeft()) return false;
+            ScrollLeft();
+            return true;
         case 1:
-            if (CanScrollRight()) ScrollRight();
-            break;
-        case 2: CloseActiveTab(); break;
-        default: break;
+            if (!CanScrollRight()) return false;
+            ScrollRight();
+            return true;
+        case 2: {
+            const HWND page = static_cast<HWND>(SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0, 0));
+            CloseActiveTab();
+            return page && !IsWindow(page);
+        }
+        default: return false;
     }
 }
 
@@ -93,6 +109,7 @@ void xsMDITabs::OfferAccessibleItems() {
             return self ? self->DescribeItems() : std::vector<AccessibleItem>{};
         },
         [weak](size_t i, AccessibleAction action) {
-            if (auto self = weak.lock()) self->PressItem(i, action);
+            auto self = weak.lock();
+            return self && self->PressItem(i, action);
         });
 }

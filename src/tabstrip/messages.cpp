@@ -54,11 +54,15 @@ std::vector<HWND> xsMDITabs::Tabs() {
     return out;
 }
 
-void xsMDITabs::SelectTab(HWND hWnd) {
+void xsMDITabs::ShowPage(HWND hWnd) {
     SendMessageA(m_hWndClient, WM_SETREDRAW, FALSE, 0);
     ActivateTab(hWnd);
     SendMessageA(m_hWndClient, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(m_hWndClient, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void xsMDITabs::SelectTab(HWND hWnd) {
+    ShowPage(hWnd);
     SetFocus(m_hWndClient);
     DrawTabs(m_hWndClient);
 }
@@ -94,6 +98,11 @@ void xsMDITabs::After(LRESULT& lReturn, HWND, UINT uMsg, WPARAM wParam, LPARAM l
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL: OnWheel(uMsg, wParam, lParam); return;
         case WM_QUERYTIP: lReturn = AnswerTip(*reinterpret_cast<TIPQUERY*>(lParam)); return;
+        case WM_QUERYNCFOCUS: lReturn = Tabs().empty() ? FALSE : TRUE; return;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: OnFocusChanged(); return;
+        case WM_GETDLGCODE: lReturn = KeysTaken(static_cast<int>(wParam)); return;
+        case WM_KEYDOWN: OnKeyDown(static_cast<int>(wParam)); return;
         default: return;
     }
 }

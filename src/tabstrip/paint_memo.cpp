@@ -54,7 +54,7 @@ void TabRowKey(const StripState& s, const CMemoryDC& row, std::string& key) {
     Put(key, row.Height());
     Put(key, row.Scale());
     // Geometry and state of the pass.
-    for (int32_t v : {s.style, s.windowWidth, s.bandHeight, s.scrollX, s.activeIndex}) Put(key, v);
+    for (int32_t v : {s.style, s.windowWidth, s.bandHeight, s.scrollX, s.activeIndex, s.keyboardTab}) Put(key, v);
     // Only tabs inside the window are drawn: a window lower than the band
     // cuts them off (the tabs lie within its rows, so a taller one is the same).
     Put(key, std::min(s.windowHeight, s.bandHeight));

@@ -71,6 +71,7 @@ StripState xsMDITabs::StateOf(HWND hWnd) const {
     s.pressedButton = m_lPressedButton;
     s.dragTab = m_lDragTab;
     s.dragWait = m_bDragWait;
+    if (BandHasKeyboard()) s.keyboardTab = KeyboardTabNumber();
     return s;
 }
 

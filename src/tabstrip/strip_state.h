@@ -74,7 +74,16 @@ struct StripState {
     int32_t dragTab = 0;  // tab number held by the pointer, 0 for none
     bool dragWait = false;
 
+    // The keyboard: the tab number that has it while the band has it, else 0.
+    int32_t keyboardTab = 0;
+
     bool Empty() const { return tabs.empty(); }
+    // Whether tab n shows the dotted focus rectangle: while the band has the
+    // keyboard the tab that has it does; otherwise the active tab does when
+    // the look's rule for the focus-rectangle property (propertyShows) holds.
+    bool FocusRectOn(int32_t n, bool propertyShows) const {
+        return keyboardTab != 0 ? n == keyboardTab : propertyShows;
+    }
     const StripTab& Tab(int32_t n) const { return tabs.at(static_cast<size_t>(n - 1)); }
     // The palette colour of tab n.
     int32_t TabColor(int32_t n) const { return palette.at(static_cast<size_t>(Tab(n).colorNumber - 1)); }

@@ -95,9 +95,9 @@ std::shared_ptr<oleaut::Picture> xsMDITabs::GetTabIcon(HWND hWnd) {
                              static_cast<HICON>(SendMessageA(hWnd, WM_GETICON, ICON_BIG, 0)), picDefault);
 }
 
-void xsMDITabs::MoveTab(int32_t from, int32_t to) {
+bool xsMDITabs::ReorderTabs(int32_t from, int32_t to) {
     const int32_t n = static_cast<int32_t>(m_colTabs.Count());
-    if (from == to || from < 1 || to < 1 || from > n || to > n) return;
+    if (from == to || from < 1 || to < 1 || from > n || to > n) return false;
     KeyedList<HWND> tabs;
     KeyedList<int32_t> colors;
     for (int32_t i : strip_layout::MovedOrder(n, from, to)) {
@@ -106,6 +106,11 @@ void xsMDITabs::MoveTab(int32_t from, int32_t to) {
     }
     m_colTabs = std::move(tabs);
     m_colTabColor = std::move(colors);
+    return true;
+}
+
+void xsMDITabs::MoveTab(int32_t from, int32_t to) {
+    if (!ReorderTabs(from, to)) return;
     m_lDragTab = to;
     DrawTabs(m_hWndClient);
     m_bDragWait = true;

@@ -87,6 +87,17 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     void MoveTab(int32_t from, int32_t to);
     bool CanScrollLeft() const;
     bool CanScrollRight() const;
+
+    // The keyboard on the band (keyboard.cpp). The band takes it only while
+    // it has tabs; the active page's tab has it first. Then Left and Right
+    // move it from tab to tab, Home and End to the first and last, Enter and
+    // Space show that tab's page, Delete closes it, and Ctrl+Left and
+    // Ctrl+Right move the tab one place. FocusBand answers whether the band
+    // took the keyboard.
+    bool FocusBand();
+    bool BandHasKeyboard() const;
+    // The page whose tab has the keyboard while the band has it, else 0.
+    HWND KeyboardTab() const;
     void ScrollLeft();
     void ScrollRight();
     void ClampScroll();
@@ -139,7 +150,7 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     // What assistive technology sees of the strip, and its presses.
     void OfferAccessibleItems();
     std::vector<user32::AccessibleItem> DescribeItems() const;
-    void PressItem(size_t i, user32::AccessibleAction action);
+    bool PressItem(size_t i, user32::AccessibleAction action);
 
     // The mouse, piece by piece.
     void OnSetCursor(LPARAM lParam);
@@ -161,7 +172,21 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     void TakeCapture();
     void GiveBackCapture();
     void ActivateTab(HWND hWnd);
+    // Activates the page as a press on its tab does, keyboard aside.
+    void ShowPage(HWND hWnd);
+    // Changes the tab order only; false for a move that changes nothing.
+    bool ReorderTabs(int32_t from, int32_t to);
     POINT CursorInClient() const;
+
+    // The keyboard, piece by piece.
+    void OnFocusChanged();
+    LRESULT KeysTaken(int vk) const;
+    void OnKeyDown(int vk);
+    int32_t KeyboardTabNumber() const;
+    void KeyboardTo(int32_t n);
+    void MoveKeyboardTab(int32_t to);
+    void CloseKeyboardTab();
+    void ShowKeyboardTab();
 
     host::ControlHost host_;
     std::shared_ptr<StdFont> ownFont_;
@@ -212,6 +237,11 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     bool m_bLostPressPending = false;
     // Wheel turns short of a notch, towards later tabs when positive.
     int32_t m_lWheelRest = 0;
+
+    // The keyboard: whether the band had it when last told, and the page
+    // whose tab has it.
+    bool m_bBandFocus = false;
+    HWND m_hWndKeyTab = 0;
 
     // The colour slots of the style.
     int32_t m_lColorBack = 0, m_lColorActiveTab = 0, m_lColorActiveText = 0, m_lColorInactiveText = 0,

@@ -31,7 +31,7 @@ TEST_F(StripTest, TabsAndButtonsAreItemsWithNamesStatesAndPlaces) {
         {AccessibleRole::PageTab, kLongTitle, true, true},  // the whole title, not the tab's ten characters
         {AccessibleRole::PushButton, u"向左滚动", false, false},
         {AccessibleRole::PushButton, u"向右滚动", false, false},
-        {AccessibleRole::PushButton, u"关闭", false, true},
+        {AccessibleRole::PushButton, u"关闭网页", false, true},  // not the menu's 关闭
     };
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].role, expected[i].role) << i;

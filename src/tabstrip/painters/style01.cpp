@@ -64,7 +64,7 @@ class Style01Look : public SlotButtonsLook {
         ctx.row.DrawLine(0, s.bandHeight - 3, ctx.row.Width(), s.bandHeight - 3, s.colors.light);
     }
 
-    RECT Tab(LookContext& ctx, int32_t, RECT r, bool active) override {
+    RECT Tab(LookContext& ctx, int32_t n, RECT r, bool active) override {
         const StripState& s = ctx.state;
         const StripColors& c = s.colors;
         CMemoryDC& row = ctx.row;
@@ -81,13 +81,13 @@ class Style01Look : public SlotButtonsLook {
                 row.DrawLine(l, t, rr, t, Sys(COLOR_BTNSHADOW));
                 row.DrawLine(rr - 1, t + 1, rr - 1, b, Sys(COLOR_BTNSHADOW));
             }
-            if (s.showFocusRect) {
-                RECT focus{l + 3, t + 3, rr - 3, b - 2};
-                gdi32::DrawFocusRect(row.hDc(), &focus);
-            }
         } else {
             row.ForeColor(c.inactiveText);
             row.DrawLine(rr, t + 2, rr, b - 2, c.separator);
+        }
+        if (s.FocusRectOn(n, active && s.showFocusRect)) {
+            RECT focus{l + 3, t + 3, rr - 3, b - 2};
+            gdi32::DrawFocusRect(row.hDc(), &focus);
         }
         return r;
     }

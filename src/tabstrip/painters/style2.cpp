@@ -76,7 +76,7 @@ class Style2Look : public SlotButtonsLook {
             row.DrawLine(rr - 1, t, rr - 1, b - 1, kDarkShadow);
             row.DrawLine(rr - 2, t, rr - 2, b - 1, kShadow);
             row.DrawLine(rr - 2, b - 1, rr, b - 1, kHighlight);
-            if (s.showFocusRect) {
+            if (s.FocusRectOn(n, s.showFocusRect)) {
                 RECT focus{l + 4, t + 2, rr - 5, b - 3};
                 gdi32::DrawFocusRect(row.hDc(), &focus);
             }
@@ -98,6 +98,10 @@ class Style2Look : public SlotButtonsLook {
         Pixel(row, rr - 2, t + 1, kDarkShadow);
         row.DrawLine(rr - 1, t + 2, rr - 1, b - 1, kDarkShadow);
         row.DrawLine(rr - 2, t + 2, rr - 2, b - 1, kShadow);
+        if (s.FocusRectOn(n, false)) {
+            RECT focus{l + 3, t + 4, rr - 4, b - 3};
+            gdi32::DrawFocusRect(row.hDc(), &focus);
+        }
         return r;
     }
 

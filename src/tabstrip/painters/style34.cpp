@@ -186,7 +186,7 @@ class SlantedLook : public StyleLook {
         }
         gdi32::SelectClipRgn(row.hDc(), 0);
         gdi32::DeleteObject(inside);
-        if (active && s.showFocusRect && s.frameActive) {
+        if (s.FocusRectOn(n, active && s.showFocusRect && s.frameActive)) {
             RECT focus{l + 3, t + 3, rr - 4, b - 2};
             gdi32::DrawFocusRect(row.hDc(), &focus);
         }
