@@ -65,7 +65,7 @@ FrameKey FrameKeyCommand(guint keyval, GdkModifierType state) {
     switch (key) {
         case GDK_KEY_F3: return {shift ? C::FindPrevious : C::FindNext};
         case GDK_KEY_F5: return {shift ? C::None : C::Refresh};
-        case GDK_KEY_F6: return {shift ? C::None : C::FocusAddress};
+        case GDK_KEY_F6: return {shift ? C::PreviousPane : C::NextPane};
         case GDK_KEY_F11: return {shift ? C::None : C::FullScreen};
         case GDK_KEY_Escape: return {shift ? C::None : C::Stop};
         default: return {};

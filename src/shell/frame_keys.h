@@ -14,6 +14,8 @@ enum class FrameCommand {
     NewBlankPage,
     ReopenClosedPage,
     FocusAddress,
+    NextPane,      // the keyboard to the next of the address box, the tab band and the page
+    PreviousPane,  // and back
     Refresh,
     Stop,
     Back,

@@ -14,6 +14,7 @@
 #include "browser/web_engine.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
+#include "shell/frame_panes.h"
 #include "shell/frmAbout.h"
 #include "shell/frmWebBrowser.h"
 
@@ -683,6 +684,8 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
             break;
         case C::ReopenClosedPage: ReopenClosedPage(); break;
         case C::FocusAddress: host_->SelectAddress(); break;
+        case C::NextPane:
+        case C::PreviousPane: CycleFramePanes(*host_, *xsMDITabs1, key.command == C::NextPane); break;
         case C::Refresh: Toolbar1_ButtonClick(4); break;
         case C::Stop:
             // Esc stops a page that loads; otherwise it closes the download

@@ -115,8 +115,8 @@ LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
                 self->Form_Activate();
                 self->main_.PageActivated(*self);
                 // The page the user now looks at has the keyboard, unless
-                // they are typing an address.
-                if (!self->main_.isEditUrl) SetFocus(h);
+                // they are typing an address or going through the tabs.
+                if (!self->main_.isEditUrl && !HasNonClientFocus(GetParent(h))) SetFocus(h);
             }
             break;
         case WM_SETFOCUS:

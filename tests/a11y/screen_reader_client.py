@@ -7,6 +7,7 @@ button bar, opens a second page through a section menu item, activates a tab
 through its action and closes one through its close action, and checks that
 each change is announced. Exits non-zero with a reason on the first fault.
 """
+import subprocess
 import sys
 import time
 
@@ -15,7 +16,7 @@ from gi.repository import GLib
 
 APP = sys.argv[1] if len(sys.argv) > 1 else "qinghefang-demo"
 TOOL_BUTTONS = ["后退", "前进", "停止", "刷新", "主页", "搜索", "购物", "关于"]
-STRIP_BUTTONS = ["向左滚动", "向右滚动", "关闭"]
+STRIP_BUTTONS = ["向左滚动", "向右滚动", "关闭网页"]
 failures = []
 
 
@@ -136,7 +137,11 @@ def heard(event):
 def main():
     wait_for("the program on the accessibility bus", app)
     pyatspi.Registry.registerEventListener(
-        heard, "object:children-changed", "object:selection-changed", "object:state-changed:selected"
+        heard,
+        "object:children-changed",
+        "object:selection-changed",
+        "object:state-changed:selected",
+        "object:state-changed:focused",
     )
     wait_for("the tab strip's page-tab list with one tab", lambda: tab_list() and len(tabs()) == 1)
     # The first page loaded: its tab has the page's title, not the loading text.
@@ -198,6 +203,56 @@ def main():
     wait_for("the second page's address in the address box", lambda: address_text() == second_address)
     pump(0.5)
     check(any(t == "object:children-changed:remove" for t, _, _ in events), "the closed tab was announced")
+
+    keyboard_on_the_band()
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def focused_tab():
+    found = [t for t in tabs() if states(t).contains(pyatspi.STATE_FOCUSED)]
+    return found[0] if len(found) == 1 else None
+
+
+def keyboard_on_the_band():
+    """F6 brings the keyboard to the band: the active tab is the focused
+    child, "<title> page tab, n of m"; the arrows move it, each move told."""
+    leaf = find_all(app(), lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name == "新手专区")
+    do(leaf[0], "click")
+    wait_for("two tabs again", lambda: len(tabs()) == 2 and loaded_title(tabs()[1]))
+    lst = tab_list()
+    ext = lst.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check(ext.width > 100 and ext.height == 25, f"the tab list has the band's extents, got {ext.width}x{ext.height}")
+    check(states(lst).contains(pyatspi.STATE_SHOWING), "the tab list is showing")
+    check(states(lst).contains(pyatspi.STATE_VISIBLE), "the tab list is visible")
+    check(focused_tab() is None, "no tab has the keyboard before the band has it")
+    del events[:]
+    for _ in range(3):
+        key("F6")
+        pump(0.5)
+        if focused_tab():
+            break
+    tab = wait_for("a tab with the keyboard after F6", focused_tab)
+    second = tabs()[1]
+    check(tab.name == second.name, f"the active page's tab has the keyboard: '{tab.name}'")
+    check(tab.getRoleName() == "page tab", f"a page tab, got '{tab.getRoleName()}'")
+    attrs = dict(a.split(":", 1) for a in tab.getAttributes())
+    check(attrs.get("posinset") == "2" and attrs.get("setsize") == "2", f"2 of 2, got {attrs}")
+    check(
+        any(t == "object:state-changed:focused" and d == 1 and n == tab.name for t, n, d in events),
+        "the tab getting the keyboard was announced",
+    )
+    del events[:]
+    key("Left")
+    wait_for("the first tab with the keyboard", lambda: focused_tab() and focused_tab().name == tabs()[0].name)
+    pump(0.5)
+    check(
+        any(t == "object:state-changed:focused" and d == 1 and n == tabs()[0].name for t, n, d in events),
+        "the move was announced",
+    )
+    check(states(tabs()[1]).contains(pyatspi.STATE_SELECTED), "moving the keyboard shows no other page")
 
 
 main()

@@ -159,7 +159,9 @@ TEST_F(KeyFixture, AKeyReachesTheWindowWithTheKeyboardOnlyWhenItTakesIt) {
         keys.clear();
         EXPECT_EQ(DispatchKeyInput(WM_KEYDOWN, c.vk), c.taken) << c.code << " " << c.vk;
         EXPECT_EQ(keys.size(), c.taken ? 1u : 0u) << c.code << " " << c.vk;
-        if (c.taken && !keys.empty()) EXPECT_EQ(keys[0].vk, c.vk);
+        if (c.taken && !keys.empty()) {
+            EXPECT_EQ(keys[0].vk, c.vk);
+        }
     }
     // Nobody has the keyboard: no key is taken.
     code = DLGC_WANTALLKEYS;

@@ -73,7 +73,7 @@ TEST_F(ShellTest, AScreenReaderFindsReadsAndPressesTheTabs) {
     EXPECT_GT(items[1].name.size(), 30u) << "the whole title, longer than the tab shows";
     const Seen buttons[] = {{ATK_ROLE_PUSH_BUTTON, "向左滚动", false, false},
                             {ATK_ROLE_PUSH_BUTTON, "向右滚动", false, false},
-                            {ATK_ROLE_PUSH_BUTTON, "关闭", false, true}};
+                            {ATK_ROLE_PUSH_BUTTON, "关闭网页", false, true}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(items[2 + i].role, buttons[i].role) << i;
         EXPECT_EQ(items[2 + i].name, buttons[i].name) << i;

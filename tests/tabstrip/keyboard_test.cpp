@@ -106,7 +106,9 @@ TEST_F(KeyboardTest, KeysMoveTheKeyboardShowCloseAndMoveTabs) {
         for (HWND h : strip->Tabs()) order.push_back(number(h));
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(number(strip->KeyboardTab()), c.keyboard);
-        if (c.active > 0) EXPECT_EQ(number(Active()), c.active);
+        if (c.active > 0) {
+            EXPECT_EQ(number(Active()), c.active);
+        }
         EXPECT_TRUE(strip->BandHasKeyboard()) << "the band keeps the keyboard";
         // The painted state agrees: the tab with the keyboard by its place.
         const int place = static_cast<int>(std::find(order.begin(), order.end(), c.keyboard) - order.begin()) + 1;

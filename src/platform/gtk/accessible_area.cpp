@@ -3,9 +3,12 @@
 #include <gtk/gtk-a11y.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/accessible.h"
+#include "platform/gtk/area_keyboard.h"
+#include "platform/user32.h"
 #include "platform/utf.h"
 
 namespace {
@@ -14,12 +17,62 @@ using user32::AccessibleAction;
 using user32::AccessibleItem;
 using user32::AccessibleRole;
 
+const char kClientKey[] = "qhf-client-window";
+const char kAccessibleKey[] = "qhf-accessible-made";
+
+HWND ClientOf(GtkWidget* area) {
+    return static_cast<HWND>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(area), kClientKey)));
+}
+
+// The area widget behind the page-tab list, if it has one.
+GtkWidget* AreaOf(AtkObject* list) {
+    AtkObject* areaAccessible = list ? atk_object_get_parent(list) : nullptr;
+    return areaAccessible && GTK_IS_ACCESSIBLE(areaAccessible)
+               ? gtk_accessible_get_widget(GTK_ACCESSIBLE(areaAccessible))
+               : nullptr;
+}
+
+// Where a rectangle of the area widget (window coordinates of the client
+// window are the widget's own) is: on the screen, or in the top-level window.
+void WidgetExtents(GtkWidget* area, const RECT& r, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    *x = *y = *width = *height = 0;
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    gint ox = 0, oy = 0;
+    if (coords == ATK_XY_SCREEN) {
+        GdkWindow* win = gtk_widget_get_window(area);
+        if (!win) return;
+        gdk_window_get_origin(win, &ox, &oy);
+        GtkAllocation a;
+        gtk_widget_get_allocation(area, &a);
+        if (!gtk_widget_get_has_window(area)) {
+            ox += a.x;
+            oy += a.y;
+        }
+    } else {
+        GtkWidget* top = gtk_widget_get_toplevel(area);
+        gtk_widget_translate_coordinates(area, top, 0, 0, &ox, &oy);
+    }
+    *x = ox + r.left;
+    *y = oy + r.top;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+}
+
+// The band: the client window's rows above its client area, across it.
+RECT BandOf(GtkWidget* area) {
+    const HWND client = ClientOf(area);
+    RECT wr{};
+    if (!user32::GetWindowRect(client, &wr)) return RECT{};
+    return RECT{0, 0, wr.right - wr.left, user32::GetClientRectInWindow(client).top};
+}
+
 // ---- One item: a page tab or a push button -------------------------------
 
 struct QhfItem {
     AtkObject parent;
     HWND client;
     guint index;
+    guint tabs;            // the page tabs of the list, the set a tab is one of
     AccessibleItem shown;  // what the object last told
 };
 struct QhfItemClass {
@@ -38,6 +91,7 @@ QhfItem* AsItem(gpointer p) { return G_TYPE_CHECK_INSTANCE_CAST(p, qhf_item_get_
 void qhf_item_init(QhfItem* self) {
     self->client = 0;
     self->index = 0;
+    self->tabs = 0;
     new (&self->shown) AccessibleItem();
 }
 
@@ -57,7 +111,24 @@ AtkStateSet* qhf_item_ref_state_set(AtkObject* obj) {
     }
     if (item.role == AccessibleRole::PageTab) {
         atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+        atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
         if (item.selected) atk_state_set_add_state(set, ATK_STATE_SELECTED);
+        if (item.focused) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+    }
+    return set;
+}
+
+// A page tab's place among the tabs ("3 of 7"): the buttons after the tabs
+// are no part of that set.
+AtkAttributeSet* qhf_item_get_attributes(AtkObject* obj) {
+    const QhfItem* self = AsItem(obj);
+    if (self->shown.role != AccessibleRole::PageTab) return nullptr;
+    AtkAttributeSet* set = nullptr;
+    for (const auto& [key, value] : {std::pair{"posinset", self->index + 1}, std::pair{"setsize", self->tabs}}) {
+        auto* a = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+        a->name = g_strdup(key);
+        a->value = g_strdup_printf("%u", value);
+        set = g_slist_append(set, a);
     }
     return set;
 }
@@ -68,28 +139,26 @@ void qhf_item_class_init(QhfItemClass* klass) {
     G_OBJECT_CLASS(klass)->finalize = qhf_item_finalize;
     ATK_OBJECT_CLASS(klass)->ref_state_set = qhf_item_ref_state_set;
     ATK_OBJECT_CLASS(klass)->get_index_in_parent = qhf_item_get_index_in_parent;
+    ATK_OBJECT_CLASS(klass)->get_attributes = qhf_item_get_attributes;
 }
 
-// An action runs from the main loop, not inside the caller's request: it may
-// close the page and take this object with it.
+// The action runs at once and answers whether it did what was asked. The
+// item is found among the window's items again by what it stands for (they
+// may have moved since the objects last followed them); the object is held,
+// as closing a page takes it out of its list.
 gboolean qhf_item_do_action(AtkAction* action, gint i) {
     QhfItem* self = AsItem(action);
-    if (i < 0 || i >= atk_action_get_n_actions(action) || !self->shown.enabled) return FALSE;
-    struct Act {
-        HWND client;
-        size_t index;
-        user32::AccessibleAction action;
-    };
-    auto* act = new Act{self->client, self->index, i == 0 ? AccessibleAction::Press : AccessibleAction::Close};
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT_IDLE,
-        +[](gpointer p) -> gboolean {
-            const auto* act = static_cast<Act*>(p);
-            user32::PressAccessibleItem(act->client, act->index, act->action);
-            return G_SOURCE_REMOVE;
-        },
-        act, +[](gpointer p) { delete static_cast<Act*>(p); });
-    return TRUE;
+    if (i < 0 || i >= atk_action_get_n_actions(action)) return FALSE;
+    const std::vector<AccessibleItem> items = user32::AccessibleItems(self->client);
+    size_t at = items.size();
+    for (size_t k = 0; k < items.size(); ++k)
+        if (items[k].id == self->shown.id) at = k;
+    if (at == items.size()) return FALSE;
+    g_object_ref(self);
+    const bool done =
+        user32::PressAccessibleItem(self->client, at, i == 0 ? AccessibleAction::Press : AccessibleAction::Close);
+    g_object_unref(self);
+    return done ? TRUE : FALSE;
 }
 // Every item is pressed ("click", the name screen readers know); a page tab
 // is closed too.
@@ -111,35 +180,10 @@ void qhf_item_action_init(AtkActionIface* iface) {
     iface->get_description = qhf_item_get_action_description;
 }
 
-// The item's place: window coordinates of the client window are the area
-// widget's own.
 void qhf_item_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
     *x = *y = *width = *height = 0;
-    QhfItem* self = AsItem(component);
-    AtkObject* list = atk_object_get_parent(ATK_OBJECT(self));
-    AtkObject* areaAccessible = list ? atk_object_get_parent(list) : nullptr;
-    GtkWidget* area = areaAccessible ? gtk_accessible_get_widget(GTK_ACCESSIBLE(areaAccessible)) : nullptr;
-    const RECT& b = self->shown.bounds;
-    if (!area || b.right <= b.left) return;
-    gint ox = 0, oy = 0;
-    if (coords == ATK_XY_SCREEN) {
-        GdkWindow* win = gtk_widget_get_window(area);
-        if (!win) return;
-        gdk_window_get_origin(win, &ox, &oy);
-        GtkAllocation a;
-        gtk_widget_get_allocation(area, &a);
-        if (!gtk_widget_get_has_window(area)) {
-            ox += a.x;
-            oy += a.y;
-        }
-    } else {
-        GtkWidget* top = gtk_widget_get_toplevel(area);
-        gtk_widget_translate_coordinates(area, top, 0, 0, &ox, &oy);
-    }
-    *x = ox + b.left;
-    *y = oy + b.top;
-    *width = b.right - b.left;
-    *height = b.bottom - b.top;
+    GtkWidget* area = AreaOf(atk_object_get_parent(ATK_OBJECT(component)));
+    if (area) WidgetExtents(area, AsItem(component)->shown.bounds, x, y, width, height, coords);
 }
 
 void qhf_item_component_init(AtkComponentIface* iface) { iface->get_extents = qhf_item_get_extents; }
@@ -156,8 +200,10 @@ struct QhfTabListClass {
 
 GType qhf_tab_list_get_type();
 void qhf_tab_list_selection_init(AtkSelectionIface* iface);
+void qhf_tab_list_component_init(AtkComponentIface* iface);
 G_DEFINE_TYPE_WITH_CODE(QhfTabList, qhf_tab_list, ATK_TYPE_OBJECT,
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_SELECTION, qhf_tab_list_selection_init))
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_SELECTION, qhf_tab_list_selection_init)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, qhf_tab_list_component_init))
 
 QhfTabList* AsList(gpointer p) { return G_TYPE_CHECK_INSTANCE_CAST(p, qhf_tab_list_get_type(), QhfTabList); }
 
@@ -210,17 +256,39 @@ AtkObject* qhf_tab_list_ref_child(AtkObject* obj, gint i) {
 
 gint qhf_tab_list_get_index_in_parent(AtkObject*) { return 0; }
 
+// The list is the band: shown while the widget is drawn and the band has rows.
+AtkStateSet* qhf_tab_list_ref_state_set(AtkObject* obj) {
+    AtkStateSet* set = ATK_OBJECT_CLASS(qhf_tab_list_parent_class)->ref_state_set(obj);
+    GtkWidget* area = AreaOf(obj);
+    if (!area) return set;
+    atk_state_set_add_state(set, ATK_STATE_ENABLED);
+    atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+    if (gtk_widget_get_visible(area)) atk_state_set_add_state(set, ATK_STATE_VISIBLE);
+    const RECT band = BandOf(area);
+    if (gtk_widget_is_drawable(area) && band.right > band.left && band.bottom > band.top)
+        atk_state_set_add_state(set, ATK_STATE_SHOWING);
+    return set;
+}
+
+void qhf_tab_list_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                              AtkCoordType coords) {
+    *x = *y = *width = *height = 0;
+    GtkWidget* area = AreaOf(ATK_OBJECT(component));
+    if (area && gtk_widget_is_drawable(area)) WidgetExtents(area, BandOf(area), x, y, width, height, coords);
+}
+
+void qhf_tab_list_component_init(AtkComponentIface* iface) { iface->get_extents = qhf_tab_list_get_extents; }
+
 void qhf_tab_list_class_init(QhfTabListClass* klass) {
     G_OBJECT_CLASS(klass)->finalize = qhf_tab_list_finalize;
     ATK_OBJECT_CLASS(klass)->get_n_children = qhf_tab_list_get_n_children;
     ATK_OBJECT_CLASS(klass)->ref_child = qhf_tab_list_ref_child;
     ATK_OBJECT_CLASS(klass)->get_index_in_parent = qhf_tab_list_get_index_in_parent;
+    ATK_OBJECT_CLASS(klass)->ref_state_set = qhf_tab_list_ref_state_set;
 }
 
 // ---- The area's accessible: its container's children after the list -------
 
-const char kClientKey[] = "qhf-client-window";
-const char kAccessibleKey[] = "qhf-accessible-made";
 void Fill(QhfTabList* list, HWND client);
 
 struct QhfAreaAccessible {
@@ -264,7 +332,7 @@ void qhf_area_accessible_initialize(AtkObject* obj, gpointer data) {
     atk_object_set_role(obj, ATK_ROLE_PANEL);
     // From now on the widget's changes reach these objects.
     g_object_set_data(G_OBJECT(data), kAccessibleKey, obj);
-    Fill(self->list, static_cast<HWND>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(data), kClientKey))));
+    Fill(self->list, ClientOf(GTK_WIDGET(data)));
 }
 
 void qhf_area_accessible_class_init(QhfAreaAccessibleClass* klass) {
@@ -286,9 +354,20 @@ struct QhfMdiAreaClass {
 GType qhf_mdi_area_get_type();
 G_DEFINE_TYPE(QhfMdiArea, qhf_mdi_area, GTK_TYPE_EVENT_BOX)
 
-void qhf_mdi_area_init(QhfMdiArea*) {}
+// The widget takes the keyboard for the band it shows (area_keyboard.cpp).
+gboolean qhf_mdi_area_focus(GtkWidget* area, GtkDirectionType direction) {
+    return gtkui::MdiAreaFocus(area, ClientOf(area), direction);
+}
+gboolean qhf_mdi_area_key_press(GtkWidget* area, GdkEventKey* event) {
+    if (gtkui::MdiAreaKey(area, ClientOf(area), event)) return TRUE;
+    return GTK_WIDGET_CLASS(qhf_mdi_area_parent_class)->key_press_event(area, event);
+}
+
+void qhf_mdi_area_init(QhfMdiArea* self) { gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE); }
 void qhf_mdi_area_class_init(QhfMdiAreaClass* klass) {
     gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), qhf_area_accessible_get_type());
+    GTK_WIDGET_CLASS(klass)->focus = qhf_mdi_area_focus;
+    GTK_WIDGET_CLASS(klass)->key_press_event = qhf_mdi_area_key_press;
 }
 
 // Brings one item object in line with what the window describes, telling
@@ -303,6 +382,12 @@ bool Update(QhfItem* item, const AccessibleItem& now) {
     const char* old = atk_object_get_name(obj);
     if (!old || name != old) atk_object_set_name(obj, name.c_str());
     if (before.selected != now.selected) atk_object_notify_state_change(obj, ATK_STATE_SELECTED, now.selected);
+    if (before.focused != now.focused) {
+        atk_object_notify_state_change(obj, ATK_STATE_FOCUSED, now.focused);
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        if (now.focused) atk_focus_tracker_notify(obj);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
     if (before.enabled != now.enabled) {
         atk_object_notify_state_change(obj, ATK_STATE_ENABLED, now.enabled);
         atk_object_notify_state_change(obj, ATK_STATE_SENSITIVE, now.enabled);
@@ -314,30 +399,65 @@ bool Update(QhfItem* item, const AccessibleItem& now) {
     return before.selected != now.selected;
 }
 
-// The list's objects brought in line with the window's items: objects that
-// went are removed, the others updated, new ones added, each change told.
+void Renumber(GPtrArray* objects) {
+    for (guint i = 0; i < objects->len; ++i) AsItem(g_ptr_array_index(objects, i))->index = i;
+}
+
+void Remove(QhfTabList* list, guint at) {
+    gpointer gone = g_object_ref(g_ptr_array_index(list->items, at));
+    g_ptr_array_remove_index(list->items, at);
+    Renumber(list->items);
+    g_signal_emit_by_name(list, "children-changed::remove", at, gone);
+    atk_object_set_parent(ATK_OBJECT(gone), nullptr);
+    g_object_unref(gone);
+}
+
+void Insert(QhfTabList* list, guint at, QhfItem* item) {
+    g_ptr_array_insert(list->items, static_cast<gint>(at), item);
+    Renumber(list->items);
+    g_signal_emit_by_name(list, "children-changed::add", at, item);
+}
+
+// The list's objects brought in line with the window's items, each object
+// staying with the item it stands for (a tab: its page): the objects of
+// items that went are removed, an item that moved takes its object to its
+// new place, new items get new objects, and each change is told with the
+// child it concerns. Then the objects take what their items say now.
 void Fill(QhfTabList* list, HWND client) {
     const std::vector<AccessibleItem> items = user32::AccessibleItems(client);
     GPtrArray* objects = list->items;
-    while (objects->len > items.size()) {
-        const guint last = objects->len - 1;
-        gpointer gone = g_object_ref(g_ptr_array_index(objects, last));
-        g_ptr_array_remove_index(objects, last);
-        g_signal_emit_by_name(list, "children-changed::remove", last, gone);
-        atk_object_set_parent(ATK_OBJECT(gone), nullptr);
-        g_object_unref(gone);
-    }
+    auto described = [&](uintptr_t id) {
+        for (const AccessibleItem& item : items)
+            if (item.id == id) return true;
+        return false;
+    };
+    guint tabs = 0;
+    for (const AccessibleItem& item : items) tabs += item.role == AccessibleRole::PageTab ? 1 : 0;
     bool selectionChanged = false;
-    for (guint i = 0; i < objects->len; ++i)
-        selectionChanged |= Update(AsItem(g_ptr_array_index(objects, i)), items[i]);
-    for (size_t i = objects->len; i < items.size(); ++i) {
-        QhfItem* item = AsItem(g_object_new(qhf_item_get_type(), nullptr));
-        item->client = client;
-        item->index = static_cast<guint>(i);
+    for (guint i = objects->len; i-- > 0;)
+        if (!described(AsItem(g_ptr_array_index(objects, i))->shown.id)) Remove(list, i);
+    for (guint i = 0; i < items.size(); ++i) {
+        if (i < objects->len && AsItem(g_ptr_array_index(objects, i))->shown.id == items[i].id) continue;
+        QhfItem* item = nullptr;
+        for (guint j = i + 1; j < objects->len && !item; ++j) {
+            if (AsItem(g_ptr_array_index(objects, j))->shown.id != items[i].id) continue;
+            item = AsItem(g_object_ref(g_ptr_array_index(objects, j)));
+            Remove(list, j);
+        }
+        if (!item) {
+            item = AsItem(g_object_new(qhf_item_get_type(), nullptr));
+            item->client = client;
+            item->tabs = tabs;
+            // Named and in its states before it is announced.
+            selectionChanged |= Update(item, items[i]);
+        }
         atk_object_set_parent(ATK_OBJECT(item), ATK_OBJECT(list));
+        Insert(list, i, item);
+    }
+    for (guint i = 0; i < objects->len; ++i) {
+        QhfItem* item = AsItem(g_ptr_array_index(objects, i));
+        item->tabs = tabs;
         selectionChanged |= Update(item, items[i]);
-        g_ptr_array_add(objects, item);
-        g_signal_emit_by_name(list, "children-changed::add", static_cast<guint>(i), item);
     }
     if (selectionChanged) g_signal_emit_by_name(list, "selection-changed");
 }
@@ -357,8 +477,7 @@ void RefreshAccessibleArea(GtkWidget* area) {
     if (!area || !g_object_get_data(G_OBJECT(area), kAccessibleKey)) return;
     AtkObject* accessible = gtk_widget_get_accessible(area);
     if (!accessible || !G_TYPE_CHECK_INSTANCE_TYPE(accessible, qhf_area_accessible_get_type())) return;
-    if (QhfTabList* list = AsArea(accessible)->list)
-        Fill(list, static_cast<HWND>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(area), kClientKey))));
+    if (QhfTabList* list = AsArea(accessible)->list) Fill(list, ClientOf(area));
 }
 
 }  // namespace gtkui

@@ -296,6 +296,11 @@ void GtkWindowBackend::TextChanged(HWND h) {
 
 void GtkWindowBackend::FocusChanged(HWND h) {
     if (focusFromGtk_) return;
+    // The keyboard on the MDI client's band: its widget takes GTK's focus.
+    if (h && h == client_ && HasNonClientFocus(h)) {
+        if (area_) gtk_widget_grab_focus(area_);
+        return;
+    }
     auto it = widgets_.find(h);
     if (it != widgets_.end() && gtk_widget_get_can_focus(it->second)) gtk_widget_grab_focus(it->second);
 }
@@ -307,10 +312,13 @@ void GtkWindowBackend::OnFrameSetFocus(GtkWindow* window, GtkWidget*, gpointer d
     for (const auto& [h, w] : self->widgets_)
         if (focus && (focus == w || gtk_widget_is_ancestor(focus, w))) owner = h;
     // A widget that is no window of the layer (the address box, a bar) holds
-    // the keyboard: no window of the layer has it.
-    if (GetFocus() == owner) return;
+    // the keyboard: no window of the layer has it. The MDI client's own
+    // widget holds it for the band.
+    const bool band = focus && focus == self->area_;
+    if (band ? HasNonClientFocus(self->client_) : (GetFocus() == owner && !HasNonClientFocus(owner))) return;
     self->focusFromGtk_ = true;
-    SetFocus(owner);
+    if (band) SetNonClientFocus(self->client_);
+    if (!band || !HasNonClientFocus(self->client_)) SetFocus(owner);
     self->focusFromGtk_ = false;
 }
 
