@@ -27,6 +27,10 @@ GtkWidget* Label(const char* text, const char* font, const char* name = nullptr,
     return l;
 }
 
+constexpr const char* kTitleLine = "青禾坊教育社区浏览器 设计开发：远山";
+constexpr const char* kProduct = "qinghef";
+constexpr const char* kVersion = "v1.0.0";
+
 constexpr int kClientWidth = 5355, kClientHeight = 3540;
 constexpr int kGap = 6 * kTwips;     // between the name and the version
 constexpr int kMargin = 4 * kTwips;  // from a text to the dialog's right edge
@@ -113,7 +117,7 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
         pango_attr_list_unref(attrs);
     }
     Put(fixed, ok, 3360, 2760, 1215, 375);
-    GtkWidget* title = Label("青禾坊教育社区浏览器 设计开发：远山", "宋体 9");
+    GtkWidget* title = Label(kTitleLine, "宋体 9");
     GtkWidget* titleBox = gtkui::ClipBox(title, false);
     Put(fixed, titleBox, 120, 120, 4935, 255);
     Put(fixed, gtk_image_new_from_resource("/cn/qinghefang/browser/art/logo.png"), 120, 480, 3435, 1350);
@@ -124,8 +128,8 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
     // The product name and the version beside it are shown whole whatever
     // the fonts and the text scale make of them: the version moves right of
     // the name, and the dialog grows wider when the design's width is short.
-    GtkWidget* product = Label("qinghef", "Segoe UI 14.25", "ProductName");
-    GtkWidget* version = Label("v1.0.0", "Trebuchet MS 8.25", "ProductVersion");
+    GtkWidget* product = Label(kProduct, "Segoe UI 14.25", "ProductName");
+    GtkWidget* version = Label(kVersion, "Trebuchet MS 8.25", "ProductVersion");
     GtkWidget* versionBox = gtkui::ClipBox(version, false);
     GtkWidget* productBox = gtkui::ClipBox(product, false);
     Put(fixed, versionBox, 4440, 1080, 495, 255);
@@ -179,6 +183,13 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
                          return TRUE;
                      }),
                      nullptr);
+    // Read whole when it opens, as a message box is: an alert whose
+    // description is everything it says.
+    AtkObject* accessible = gtk_widget_get_accessible(win);
+    atk_object_set_role(accessible, ATK_ROLE_ALERT);
+    const std::string said =
+        std::string(kTitleLine) + "。" + kProduct + " " + kVersion + "。" + siteRoot + "。" + kNotice;
+    atk_object_set_description(accessible, said.c_str());
     gtk_widget_show_all(win);
     gtk_widget_grab_focus(ok);
 }

@@ -1,5 +1,7 @@
 #include "shell/frmWebBrowser.h"
 
+#include <gtk/gtk.h>
+
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -224,6 +226,9 @@ void frmWebBrowser::RefusedPopup() {
 
 void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {
     SetWindowTextA(hwnd_, Text);
+    // The page as a screen reader names it when it takes the keyboard.
+    if (WebKitWebView* view = WebBrowser1->View())
+        atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(view)), DisplayText(Text).c_str());
     // A page without a document of its own yet keeps the address it was asked to open.
     if (!WebBrowser1->LocationURL().empty()) m_URL = WebBrowser1->LocationURL();
     if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);

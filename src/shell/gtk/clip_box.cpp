@@ -10,6 +10,10 @@ GtkWidget* ClipBox(GtkWidget* w, bool across_only) {
     gtk_container_add(GTK_CONTAINER(sw), w);
     if (GtkWidget* vp = gtk_bin_get_child(GTK_BIN(sw)); vp && GTK_IS_VIEWPORT(vp))
         gtk_viewport_set_shadow_type(GTK_VIEWPORT(vp), GTK_SHADOW_NONE);
+    // Only a frame around what it holds: no keyboard stop, and nothing that
+    // assistive technology would offer to scroll.
+    gtk_widget_set_can_focus(sw, FALSE);
+    atk_object_set_role(gtk_widget_get_accessible(sw), ATK_ROLE_PANEL);
     // The wheel never shifts the contents.
     g_signal_connect(sw, "scroll-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }),
                      nullptr);

@@ -194,6 +194,10 @@ FrameHost::FrameHost(const std::string& caption) {
     atk_object_set_name(gtk_widget_get_accessible(progress_), "网页载入进度");
     gtk_widget_set_no_show_all(progress_, TRUE);
     gtk_box_pack_end(GTK_BOX(bar), progress_, FALSE, FALSE, 6);
+    // What a screen reader reads as the status bar: the simple text with the rest.
+    AtkObject* barAccessible = gtk_widget_get_accessible(bar);
+    atk_object_set_role(barAccessible, ATK_ROLE_STATUSBAR);
+    atk_object_set_name(barAccessible, "状态栏");
     statusBar_ = ClipBox(bar, true);
     gtk_box_pack_start(GTK_BOX(box), statusBar_, FALSE, FALSE, 0);
 
@@ -396,8 +400,12 @@ GtkWidget* FrameHost::BuildFindBar() {
     GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     gtk_widget_set_name(bar, "FindBar");
     gtk_container_set_border_width(GTK_CONTAINER(bar), 3);
-    gtk_box_pack_start(GTK_BOX(bar), gtk_label_new("查找："), FALSE, FALSE, 4);
+    GtkWidget* findCaption = gtk_label_new("查找：");
+    gtk_box_pack_start(GTK_BOX(bar), findCaption, FALSE, FALSE, 4);
     findEntry_ = gtk_search_entry_new();
+    // The entry is named by its caption (labelled-by), not as "Search".
+    gtk_label_set_mnemonic_widget(GTK_LABEL(findCaption), findEntry_);
+    atk_object_set_name(gtk_widget_get_accessible(findEntry_), "查找");
     gtk_widget_set_name(findEntry_, "FindEntry");
     gtk_entry_set_width_chars(GTK_ENTRY(findEntry_), 24);
     gtk_box_pack_start(GTK_BOX(bar), findEntry_, FALSE, FALSE, 0);
@@ -420,6 +428,7 @@ GtkWidget* FrameHost::BuildFindBar() {
     gtk_widget_set_name(findLabel_, "FindResult");
     gtk_box_pack_start(GTK_BOX(bar), findLabel_, FALSE, FALSE, 8);
     GtkWidget* close = gtk_button_new_with_label("关闭");
+    atk_object_set_name(gtk_widget_get_accessible(close), "关闭查找栏");
     gtk_widget_set_focus_on_click(close, FALSE);
     g_signal_connect(close, "clicked", G_CALLBACK(+[](GtkButton*, gpointer d) {
                          auto* self = static_cast<FrameHost*>(d);
@@ -459,7 +468,12 @@ bool FrameHost::FindBarShown() const { return gtk_widget_get_visible(findBar_); 
 
 std::string FrameHost::FindText() const { return gtk_entry_get_text(GTK_ENTRY(findEntry_)); }
 
-void FrameHost::SetFindResult(const std::string& text) { gtk_label_set_text(GTK_LABEL(findLabel_), text.c_str()); }
+void FrameHost::SetFindResult(const std::string& text) {
+    gtk_label_set_text(GTK_LABEL(findLabel_), text.c_str());
+    // The result is the entry's description too: a screen reader speaks a
+    // change of it on the object with the keyboard, while the user types.
+    atk_object_set_description(gtk_widget_get_accessible(findEntry_), text.c_str());
+}
 
 std::string FrameHost::FindResult() const { return gtk_label_get_text(GTK_LABEL(findLabel_)); }
 
