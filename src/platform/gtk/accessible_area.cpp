@@ -330,6 +330,8 @@ void qhf_area_accessible_initialize(AtkObject* obj, gpointer data) {
     atk_object_set_name(ATK_OBJECT(self->list), "网页标签");
     atk_object_set_parent(ATK_OBJECT(self->list), obj);
     atk_object_set_role(obj, ATK_ROLE_PANEL);
+    // The pages with their band, a keyboard stop (the band's), named.
+    atk_object_set_name(obj, "网页");
     // From now on the widget's changes reach these objects.
     g_object_set_data(G_OBJECT(data), kAccessibleKey, obj);
     Fill(self->list, ClientOf(GTK_WIDGET(data)));

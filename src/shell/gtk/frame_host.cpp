@@ -171,10 +171,7 @@ FrameHost::FrameHost(const std::string& caption) {
     downloadNotice_ = std::make_unique<DownloadNotice>();
     gtk_box_pack_start(GTK_BOX(box), downloadNotice_->Widget(), FALSE, FALSE, 0);
 
-    // The pages with their tab band: one keyboard stop (the band), named.
-    GtkWidget* area = backend.CreateMdiArea(client_);
-    atk_object_set_name(gtk_widget_get_accessible(area), "网页");
-    gtk_box_pack_start(GTK_BOX(box), area, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(box), backend.CreateMdiArea(client_), TRUE, TRUE, 0);
 
     // Status bar: the simple text, then the panel with the designer's credit.
     GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
