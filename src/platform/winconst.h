@@ -87,6 +87,11 @@ constexpr UINT WM_QUERYTIP = 0x03F0;
 // The layer's own: whether the window's non-client part takes the keyboard
 // now (SetNonClientFocus); TRUE when it does, the default answer FALSE.
 constexpr UINT WM_QUERYNCFOCUS = 0x03F1;
+// The layer's own: the whole title a window goes by where it is named for
+// the user (tips, assistive technology), when that is not its text (lParam:
+// a std::u16string* to fill). A window that has one fills it in and answers
+// TRUE; the default answer is FALSE: its text is its title.
+constexpr UINT WM_QUERYTITLE = 0x03F2;
 constexpr UINT WM_USER = 0x0400;
 
 // Window styles.

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/user32.h"
+#include "platform/utf.h"
 #include "shell/frmMain.h"
 
 using namespace user32;
@@ -130,6 +132,14 @@ LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
                 const LRESULT r = DefWindowProcA(h, m, w, l);
                 self->Form_Resize();
                 return r;
+            }
+            break;
+        case WM_QUERYTITLE:
+            // While the caption says "Loading...", the page goes by the
+            // address it opens (tips, assistive technology).
+            if (self && self->Caption() == kLoadingCaption && !self->m_URL.empty()) {
+                *reinterpret_cast<std::u16string*>(l) = utf::Utf8ToUtf16(DisplayText(self->m_URL));
+                return TRUE;
             }
             break;
         case WM_DESTROY:

@@ -39,8 +39,9 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
         AccessibleItem item;
         item.role = AccessibleRole::PageTab;
         item.id = m_colTabs.Item(i + 1);
-        // The page's whole title: what its caption is cut from.
-        item.name = tab_list::GetWindowTitle(m_colTabs.Item(i + 1));
+        // The page's whole title: what its caption is cut from, or the one
+        // it goes by while its caption is no title.
+        item.name = tab_list::GetPageTitle(m_colTabs.Item(i + 1));
         item.focused = item.id == keyboard;
         if (i < m_aTabRect.size()) item.bounds = AsPointed(m_aTabRect[i], -m_lScrollX, width - m_lButtonsWidth);
         item.selected = m_colTabs.Item(i + 1) == active;

@@ -37,6 +37,12 @@ std::u16string GetWindowTitle(HWND hWnd) {
     return s;
 }
 
+std::u16string GetPageTitle(HWND hWnd) {
+    std::u16string named;
+    if (SendMessageA(hWnd, WM_QUERYTITLE, 0, reinterpret_cast<LPARAM>(&named)) && !named.empty()) return named;
+    return GetWindowTitle(hWnd);
+}
+
 std::u16string GetTabCaption(HWND hWnd) {
     std::u16string s = GetWindowTitle(hWnd);
     // The first ten units, cut back so that no character is split in two

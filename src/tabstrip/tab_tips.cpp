@@ -14,7 +14,7 @@ LRESULT xsMDITabs::AnswerTip(TIPQUERY& query) const {
     switch (hit.zone) {
         case strip_layout::StripZone::Tab:
             if (static_cast<size_t>(hit.tab) > m_colTabs.Count()) return FALSE;
-            query.text = tab_list::GetWindowTitle(m_colTabs.Item(static_cast<size_t>(hit.tab)));
+            query.text = tab_list::GetPageTitle(m_colTabs.Item(static_cast<size_t>(hit.tab)));
             break;
         case strip_layout::StripZone::ScrollLeft: query.text = u"向左滚动"; break;
         case strip_layout::StripZone::ScrollRight: query.text = u"向右滚动"; break;

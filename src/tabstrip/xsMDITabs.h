@@ -266,5 +266,8 @@ namespace tab_list {
 BOOL EnumMDIChildProc(HWND hWnd, LPARAM control);
 // The page window's whole title, and the part of it its tab shows.
 std::u16string GetWindowTitle(HWND hWnd);
+// The whole title a page goes by in tips and for assistive technology: the
+// one it names itself by (WM_QUERYTITLE), else its window text.
+std::u16string GetPageTitle(HWND hWnd);
 std::u16string GetTabCaption(HWND hWnd);
 }  // namespace tab_list

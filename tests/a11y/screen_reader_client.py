@@ -123,8 +123,9 @@ def address_text():
 
 
 def loaded_title(tab):
+    # While its page loads a tab goes by the page's address; then by its title.
     name = tab.name
-    return name if name and name != "Loading..." else None
+    return name if name and name != "Loading..." and not name.startswith("http") else None
 
 
 events = []

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/accessible.h"
 #include "platform/user32.h"
+#include "platform/utf.h"
 #include "shell_fixture.h"
 
 namespace e2e {
@@ -104,6 +106,12 @@ TEST_F(ShellTest, AStoppedPageIsNamedByItsAddressAndRefreshAsksForItAgain) {
     ASSERT_TRUE(RunUntil([&] { return RequestsOf(*site, "/hang") == 1; }));
     EXPECT_EQ(p.Caption(), frmWebBrowser::kLoadingCaption);
     EXPECT_EQ(frame->Text1(), hang);
+    // Named for assistive technology by its address meanwhile, not by the caption.
+    EXPECT_TRUE(RunUntil([&] {
+        for (const auto& item : user32::AccessibleItems(frame->MdiClient()))
+            if (item.id == p.hWnd()) return utf::Utf16ToUtf8(item.name) == hang;
+        return false;
+    }));
     XKey("Escape");  // the page has the keyboard: Esc stops it
     EXPECT_TRUE(RunUntil([&] { return !p.WebBrowser1->IsLoading() && p.Caption() == hang; })) << p.Caption();
     EXPECT_EQ(frame->Text1(), hang);

@@ -152,3 +152,36 @@ TEST_F(StripTest, ClosingATabsItemClosesThatPageAndLeavesTheActiveOne) {
     EXPECT_TRUE(IsWindow(stranger));
     DestroyWindow(stranger);
 }
+
+TEST_F(StripTest, APageThatGoesByAnotherTitleIsNamedAndTippedByIt) {
+    strip->Style(0);
+    const HWND plain = NewPage("Alpha");
+    const HWND loading = NewPage("Loading...");
+    // The second page names itself while its caption is no title.
+    const WNDPROC base = GetWindowLongA(loading, GWL_WNDPROC);
+    const WNDPROC named = MakeWndProc([base](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_QUERYTITLE) {
+            *reinterpret_cast<std::u16string*>(l) = u"http://www.qinghefang.cn/";
+            return TRUE;
+        }
+        return CallWindowProcA(base, h, m, w, l);
+    });
+    SetWindowLongA(loading, GWL_WNDPROC, named);
+    strip->DrawTabs(client);
+    const auto items = AccessibleItems(client);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0].name, u"Alpha");
+    EXPECT_EQ(items[1].name, u"http://www.qinghefang.cn/");
+    // The tip over each tab says the same.
+    for (size_t i = 0; i < 2; ++i) {
+        std::u16string text;
+        const POINT c = Centre(items[i].bounds);
+        ASSERT_TRUE(QueryTipAt(BandPoint(c.x, c.y), &text, nullptr)) << i;
+        EXPECT_EQ(text, items[i].name) << i;
+    }
+    // The tab itself still shows the caption.
+    EXPECT_EQ(tab_list::GetTabCaption(loading), u"Loading...");
+    SetWindowLongA(loading, GWL_WNDPROC, base);
+    FreeWndProc(named);
+    (void)plain;
+}
