@@ -60,23 +60,31 @@ std::string FetchTrustingAnything(const std::string& address) {
 // The domain of the last load failure a view reports.
 // The failure of one address's load; a load of anything else that fails
 // meanwhile (one cut short by the next) is not it.
+// Sees every failed load of a view, before any handler of the program
+// (which may take the failure and end the signal's emission there).
 struct FailureWatch {
     FailureWatch(WebKitWebView* v, std::string address) : view(v), uri(std::move(address)) {
-        id = g_signal_connect(view, "load-failed",
-                              G_CALLBACK(+[](WebKitWebView*, int, char* failing, GError* err, gpointer d) -> gboolean {
-                                  auto* self = static_cast<FailureWatch*>(d);
-                                  if (failing && self->uri == failing) {
-                                      self->domain = err ? err->domain : 0;
-                                      self->code = err ? err->code : 0;
-                                  }
-                                  return FALSE;
-                              }),
-                              this);
+        signal = g_signal_lookup("load-failed", WEBKIT_TYPE_WEB_VIEW);
+        hook = g_signal_add_emission_hook(
+            signal, 0,
+            +[](GSignalInvocationHint*, guint n, const GValue* params, gpointer d) -> gboolean {
+                auto* self = static_cast<FailureWatch*>(d);
+                if (n < 4 || g_value_get_object(&params[0]) != self->view) return TRUE;
+                const char* failing = g_value_get_string(&params[2]);
+                const auto* err = static_cast<const GError*>(g_value_get_boxed(&params[3]));
+                if (failing && self->uri == failing) {
+                    self->domain = err ? err->domain : 0;
+                    self->code = err ? err->code : 0;
+                }
+                return TRUE;  // the hook stays
+            },
+            this, nullptr);
     }
-    ~FailureWatch() { g_signal_handler_disconnect(view, id); }
+    ~FailureWatch() { g_signal_remove_emission_hook(signal, hook); }
     WebKitWebView* view;
     std::string uri;
-    gulong id = 0;
+    guint signal = 0;
+    gulong hook = 0;
     GQuark domain = 0;
     int code = 0;
 };
@@ -173,7 +181,9 @@ TEST_F(ShellTest, AnAddressNothingAnswersShowsTheErrorPageAndKeepsTheFailureInTh
     const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
 
     frmWebBrowser* p = Active();
+    FailureWatch watch(p->WebBrowser1->View(), address);
     p->WebBrowser1->Navigate(address);
+    ASSERT_TRUE(RunUntil([&] { return watch.domain != 0; }));
     ASSERT_TRUE(RunUntil([&] { return p->WebBrowser1->LocationURL() == address && !p->WebBrowser1->IsLoading(); }));
     Pump(300);
     EXPECT_EQ(frame->StatusBar1SimpleText(), "无法打开网页 " + address);
