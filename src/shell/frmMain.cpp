@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "browser/base/address.h"
 #include "browser/base/own_pages.h"
 #include "browser/clear_data.h"
 #include "browser/desktop_files.h"
@@ -560,22 +561,13 @@ void frmMain::PageActivated(frmWebBrowser& page) {
 }
 
 namespace {
-std::string HostOf(const std::string& address) {
-    GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (!uri) return {};
-    const char* host = g_uri_get_host(uri);
-    std::string out = host ? host : "";
-    g_uri_unref(uri);
-    return out;
-}
-
 int PercentOf(double level) { return static_cast<int>(level * 100.0 + 0.5); }
 }  // namespace
 
-std::string frmMain::HostOfAddress(const std::string& address) { return HostOf(address); }
+std::string frmMain::HostOfAddress(const std::string& address) { return address::HostOf(address); }
 
 void frmMain::ApplyZoom(gtkui::WebBrowser& web) {
-    const std::string host = HostOf(web.LocationURL());
+    const std::string host = address::HostOf(web.LocationURL());
     if (host.empty()) return;  // an address without a site keeps the page's level
     const int want = zoom_->PercentFor(host);
     if (PercentOf(web.ZoomLevel()) != want) web.SetZoomLevel(want / 100.0);
@@ -588,12 +580,12 @@ void frmMain::ZoomPage(gtkui::WebBrowser& web, int direction) {
                      : direction < 0 ? ZoomLevels::StepDown(now)
                                      : ZoomLevels::kDefault;
     web.SetZoomLevel(next / 100.0);
-    const std::string host = HostOf(web.LocationURL());
+    const std::string host = address::HostOf(web.LocationURL());
     if (!host.empty()) {
         zoom_->Set(host, next);
         for (const auto& [h, page] : pages_)
             if (page->WebBrowser1 && page->WebBrowser1.get() != &web &&
-                HostOf(page->WebBrowser1->LocationURL()) == host)
+                address::HostOf(page->WebBrowser1->LocationURL()) == host)
                 ApplyZoom(*page->WebBrowser1);
     }
     SessionChanged();

@@ -1,5 +1,7 @@
 #include "browser/base/address.h"
 
+#include <glib.h>
+
 #include <string_view>
 
 namespace address {
@@ -38,6 +40,15 @@ std::string InterpretAddress(const std::string& typed) {
     if (HasScheme(typed)) return typed;
     if (typed.front() == '/') return "file://" + typed;
     return "http://" + typed;
+}
+
+std::string HostOf(const std::string& address) {
+    GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return {};
+    const char* host = g_uri_get_host(uri);
+    std::string out = host ? host : "";
+    g_uri_unref(uri);
+    return out;
 }
 
 }  // namespace address

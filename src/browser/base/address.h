@@ -12,4 +12,7 @@ namespace address {
 // ("example.org", "localhost:8080/x") as http:// + the text. Empty stays empty.
 std::string InterpretAddress(const std::string& typed);
 
+// The host name of `address`, empty when it has none or is no address.
+std::string HostOf(const std::string& address);
+
 }  // namespace address

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "browser/base/address.h"
 #include "browser/base/html_text.h"
 
 namespace errorpage {
@@ -49,21 +50,12 @@ std::string Fill(const char* pattern, const std::string& host) {
 
 }  // namespace
 
-std::string HostOf(const std::string& address) {
-    GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (!uri) return {};
-    const char* host = g_uri_get_host(uri);
-    std::string out = host ? host : "";
-    g_uri_unref(uri);
-    return out;
-}
-
 std::string Title(Problem problem) { return problem == Problem::Crashed ? "网页已停止工作" : ""; }
 
 std::string Html(const Failure& f) {
     const Words w = WordsFor(f.problem);
     // A place without a host (a file) is named by its whole address.
-    const std::string host = HostOf(f.address);
+    const std::string host = address::HostOf(f.address);
     std::string explanation = Fill(w.explanation, host.empty() ? f.address : host);
     if (f.problem == Problem::ServerError && f.status > 0) explanation += "（HTTP " + std::to_string(f.status) + "）";
     std::string body = "<h1>" + std::string(w.heading) + "</h1><p>" + explanation + "</p><p>" + w.advice +

@@ -35,7 +35,4 @@ std::string Html(const Failure& failure);
 // an untitled page's does.
 std::string Title(Problem problem);
 
-// The host name of `address`, empty when it has none.
-std::string HostOf(const std::string& address);
-
 }  // namespace errorpage
