@@ -107,6 +107,7 @@ void xsMDITabs::ShowKeyboardTab() {
     if (LaidOutTabs().empty()) DrawTabs(m_hWndClient);
     RECT wr{};
     GetWindowRect(m_hWndClient, &wr);
-    m_lScrollX = strip_layout::ScrollIntoView(LaidOutTabs(), KeyboardTabNumber(), m_lScrollX, wr.right - wr.left);
+    m_lScrollX =
+        strip_layout::ScrollIntoView(LaidOutTabs(), KeyboardTabNumber(), m_lScrollX, wr.right - wr.left, Metrics());
     DrawTabs(m_hWndClient);
 }

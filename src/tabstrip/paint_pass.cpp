@@ -89,7 +89,8 @@ void xsMDITabs::DrawTabs(HWND hWnd) {
     RefreshTabList();
     StripState s = StateOf(hWnd);
     s.activeColor = look->ActiveColor(s);
-    painters::LookContext ctx{s, *m_oStripDC, *m_oTabDC, wdc.hdc};
+    const strip_layout::StripMetrics& m = Metrics();
+    painters::LookContext ctx{s, m, *m_oStripDC, *m_oTabDC, wdc.hdc};
     m_oStripDC->Width(s.windowWidth);
     m_oStripDC->Height(s.windowHeight + 1);
     PaintClientFrame(ctx, *look, hWnd);
@@ -98,15 +99,14 @@ void xsMDITabs::DrawTabs(HWND hWnd) {
         m_tabRowMemo.key.clear();  // the empty strip draws on the tab surface
         look->EmptyStrip(ctx);
         m_hWndLastActive = 0;
-        look->Compose(ctx, m_lButtonsWidth);
     } else {
-        LayOutTabs(s, *look);
-        ScrollActiveIntoView(s, *look);
+        LayOutTabs(s, m);
+        ScrollActiveIntoView(s, *look, m);
         PaintTabRow(ctx, *look, s);
         PaintButtons(ctx, *look);
         look->BeforeCompose(ctx);
-        look->Compose(ctx, m_lButtonsWidth);
     }
+    painters::Compose(ctx, m_lButtonsWidth);
     // What is left of the lines when the pass ends is what the key, taken
     // again now, stands for.
     paint_memo::FrameKey(s, hWnd, m_frameMemo);
@@ -125,7 +125,7 @@ void xsMDITabs::PaintClientFrame(painters::LookContext& ctx, painters::StyleLook
     m_frameMemo.clear();
 }
 
-void xsMDITabs::LayOutTabs(StripState& s, const painters::StyleLook& look) {
+void xsMDITabs::LayOutTabs(StripState& s, const strip_layout::StripMetrics& m) {
     // The tab surface must exist before it can take a font and measure: on
     // the very first pass nothing may have sized it yet (sizes only ever
     // grow, so this is free later).
@@ -138,13 +138,14 @@ void xsMDITabs::LayOutTabs(StripState& s, const painters::StyleLook& look) {
         font.Use(static_cast<int32_t>(i + 1) == s.activeIndex);
         widths.push_back(font.Size(s.tabs[i].caption).first);
     }
-    m_aTabRect = strip_layout::TabRects(widths, look.FirstTabLeft(), look.Overlap(), s.bandHeight, s.drawIcons);
+    m_aTabRect = strip_layout::TabRects(widths, m, s.bandHeight, s.drawIcons);
     for (size_t i = 0; i < s.tabs.size(); ++i) s.tabs[i].rect = m_aTabRect[i];
     s.laidOut = s.tabs.size();
 }
 
 // Once per activation: ColorChanged, and the active tab scrolled into view.
-void xsMDITabs::ScrollActiveIntoView(StripState& s, const painters::StyleLook& look) {
+void xsMDITabs::ScrollActiveIntoView(StripState& s, const painters::StyleLook& look,
+                                     const strip_layout::StripMetrics& m) {
     if (s.active == m_hWndLastActive || s.activeIndex == 0) return;
     int32_t& slot =
         look.ColorChangedSlot() == painters::ColorSlot::Back
@@ -152,7 +153,7 @@ void xsMDITabs::ScrollActiveIntoView(StripState& s, const painters::StyleLook& l
             : m_aTabColors.at(static_cast<size_t>(m_colTabColor.Item(static_cast<size_t>(s.activeIndex)) - 1));
     RaiseColorChanged(slot);
     m_hWndLastActive = s.active;
-    m_lScrollX = strip_layout::ScrollIntoView(m_aTabRect, s.activeIndex, m_lScrollX, s.windowWidth);
+    m_lScrollX = strip_layout::ScrollIntoView(m_aTabRect, s.activeIndex, m_lScrollX, s.windowWidth, m);
     // The handler may have changed a colour or given the control another font.
     s.colors = Colors();
     s.palette = m_aTabColors;

@@ -137,21 +137,21 @@ bool xsMDITabs::CanScrollRight() const {
 
 // Each step repaints once.
 void xsMDITabs::ScrollLeft() {
-    m_lScrollX = strip_layout::ScrollLeftStep(m_lScrollX);
+    m_lScrollX = strip_layout::ScrollLeftStep(m_lScrollX, Metrics());
     DrawTabs(m_hWndClient);
 }
 
 void xsMDITabs::ScrollRight() {
     RECT wr{};
     GetWindowRect(m_hWndClient, &wr);
-    m_lScrollX = strip_layout::ScrollRightStep(LaidOutTabs(), m_lScrollX, wr.right - wr.left);
+    m_lScrollX = strip_layout::ScrollRightStep(LaidOutTabs(), m_lScrollX, wr.right - wr.left, Metrics());
     DrawTabs(m_hWndClient);
 }
 
 void xsMDITabs::ClampScroll() {
     RECT wr{};
     GetWindowRect(m_hWndClient, &wr);
-    m_lScrollX = strip_layout::ClampScroll(LaidOutTabs(), m_lScrollX, wr.right - wr.left);
+    m_lScrollX = strip_layout::ClampScroll(LaidOutTabs(), m_lScrollX, wr.right - wr.left, Metrics());
 }
 
 POINT xsMDITabs::CursorInClient() const {

@@ -136,12 +136,14 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     // ColorChanged after a click on tab t, with the colour of the tab color rule.
     void RaiseTabColor(int32_t t);
 
+    // The numbers of the style's band.
+    const strip_layout::StripMetrics& Metrics() const { return strip_layout::MetricsOf(m_lStyle); }
     // The paint pass, step by step.
     StripState StateOf(HWND hWnd) const;
     StripColors Colors() const;
     void PaintClientFrame(painters::LookContext& ctx, painters::StyleLook& look, HWND hWnd);
-    void LayOutTabs(StripState& s, const painters::StyleLook& look);
-    void ScrollActiveIntoView(StripState& s, const painters::StyleLook& look);
+    void LayOutTabs(StripState& s, const strip_layout::StripMetrics& m);
+    void ScrollActiveIntoView(StripState& s, const painters::StyleLook& look, const strip_layout::StripMetrics& m);
     void PaintTabRow(painters::LookContext& ctx, painters::StyleLook& look, StripState& s);
     void PaintButtons(painters::LookContext& ctx, painters::StyleLook& look);
     // The rectangles of the tabs as laid out; none while the list has tabs

@@ -71,7 +71,7 @@ TEST_F(StripTest, PressingItemsDoesWhatThePointerDoes) {
     EXPECT_FALSE(PressAccessibleItem(client, n + 1));  // a disabled arrow takes no press
     const int32_t scroll = strip->State().scrollX;
     EXPECT_TRUE(PressAccessibleItem(client, n));
-    EXPECT_EQ(strip->State().scrollX, scroll - 33);
+    EXPECT_EQ(strip->State().scrollX, scroll - strip_layout::MetricsOf(4).scrollStep);
     EXPECT_TRUE(AccessibleItems(client)[n + 1].enabled);
     EXPECT_TRUE(PressAccessibleItem(client, n + 1));
     EXPECT_EQ(strip->State().scrollX, scroll);

@@ -154,13 +154,14 @@ TEST_F(StripTest, PressOnScrollLeftSlideToCloseAndReleaseClosesTheActivePage) {
     for (int i = 0; i < 30; ++i) NewPage("第" + std::to_string(i) + "页 Page");
     strip->DrawTabs(client);
     const HWND active = Active();
-    ASSERT_GT(strip->State().scrollX, 33);
+    const int32_t step = strip_layout::MetricsOf(0).scrollStep;
+    ASSERT_GT(strip->State().scrollX, step);
     const RECT sl = strip->State().buttons.scrollLeft, cl = strip->State().buttons.close;
     const POINT left = BandPoint(sl.left + 5, 10), close = BandPoint(cl.left + 5, 10);
     const int32_t scroll = strip->State().scrollX;
     DispatchMouseInput(left, WM_MOUSEMOVE);
     DispatchMouseInput(left, WM_LBUTTONDOWN);
-    EXPECT_EQ(strip->State().scrollX, scroll - 33);
+    EXPECT_EQ(strip->State().scrollX, scroll - step);
     EXPECT_TRUE(strip->ScrollRepeating());
     DispatchMouseInput(close, WM_MOUSEMOVE);
     EXPECT_EQ(strip->State().hotButton, 3);

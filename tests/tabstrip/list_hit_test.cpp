@@ -21,15 +21,16 @@ TEST_F(StripTest, ScrollingStepsAndClampsThroughTheControl) {
     }
     SendMessageA(client, WM_MDIACTIVATE, first, 0);
     strip->DrawTabs(client);
+    const strip_layout::StripMetrics& m = strip_layout::MetricsOf(0);
     ASSERT_TRUE(strip->CanScrollRight());
     ASSERT_FALSE(strip->CanScrollLeft());
     strip->ScrollRight();
-    EXPECT_EQ(strip->State().scrollX, 33);
+    EXPECT_EQ(strip->State().scrollX, m.scrollStep);
     strip->ScrollRight();
-    EXPECT_EQ(strip->State().scrollX, 66);
+    EXPECT_EQ(strip->State().scrollX, 2 * m.scrollStep);
     strip->ScrollLeft();
-    EXPECT_EQ(strip->State().scrollX, 33);
-    const int32_t end = strip->State().tabs.back().rect.right - (800 - 49);
+    EXPECT_EQ(strip->State().scrollX, m.scrollStep);
+    const int32_t end = strip->State().tabs.back().rect.right - (800 - m.buttonsRoom);
     for (int i = 0; i < 200 && strip->CanScrollRight(); ++i) strip->ScrollRight();
     EXPECT_EQ(strip->State().scrollX, end);
     strip->ScrollRight();

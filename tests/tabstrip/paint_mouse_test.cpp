@@ -26,16 +26,18 @@ TEST_F(StripTest, LayoutMakesTabsWiderThanTheirCaptions) {
     ASSERT_EQ(strip->State().tabs.size(), 2u);
     const RECT ra = strip->State().Tab(1).rect;
     const RECT rb = strip->State().Tab(2).rect;
-    EXPECT_EQ(ra.left, 4);
-    EXPECT_EQ(ra.top, 3);
-    EXPECT_EQ(ra.bottom, 23);
-    EXPECT_EQ(ra.right - ra.left, CaptionWidth(strip->Font(), false, u"首页 Home") + 32);
+    const strip_layout::StripMetrics& m = strip_layout::MetricsOf(0);
+    EXPECT_EQ(ra.left, m.firstTabLeft);
+    EXPECT_EQ(ra.top, m.tabTop);
+    EXPECT_EQ(ra.bottom, 25 - m.tabBottomGap);
+    EXPECT_EQ(ra.right - ra.left, CaptionWidth(strip->Font(), false, u"首页 Home") + m.captionMargin + m.iconRoom);
     EXPECT_EQ(rb.left, ra.right);
-    EXPECT_EQ(rb.right - rb.left, CaptionWidth(strip->Font(), true, u"这是一个超过十个字符") + 32);
+    EXPECT_EQ(rb.right - rb.left,
+              CaptionWidth(strip->Font(), true, u"这是一个超过十个字符") + m.captionMargin + m.iconRoom);
     EXPECT_EQ(Active(), b);
     strip->DrawIcons(false);
     EXPECT_EQ(strip->State().Tab(1).rect.right - strip->State().Tab(1).rect.left,
-              CaptionWidth(strip->Font(), false, u"首页 Home") + 12);
+              CaptionWidth(strip->Font(), false, u"首页 Home") + m.captionMargin);
     (void)a;
 }
 
@@ -91,17 +93,18 @@ TEST_F(StripTest, AutoScrollBringsTheActiveTabIntoView) {
     RECT wr;
     GetWindowRect(client, &wr);
     const int W = wr.right - wr.left;
+    const strip_layout::StripMetrics& m = strip_layout::MetricsOf(0);
     // The last one is active: its right edge ends at W - 49.
-    EXPECT_EQ(strip->State().Tab(30).rect.right - strip->State().scrollX, W - 49);
+    EXPECT_EQ(strip->State().Tab(30).rect.right - strip->State().scrollX, W - m.buttonsRoom);
     // The first tab is hidden on the left: left minus 30, or 0.
     SendMessageA(client, WM_MDIACTIVATE, p[0], 0);
     EXPECT_EQ(strip->State().scrollX, 0);
     // A middle tab hidden on the right leaves 30 pixels.
     SendMessageA(client, WM_MDIACTIVATE, p[20], 0);
-    EXPECT_EQ(strip->State().Tab(21).rect.right - strip->State().scrollX, W - 79);
+    EXPECT_EQ(strip->State().Tab(21).rect.right - strip->State().scrollX, W - m.buttonsRoom - m.scrollMargin);
     const int32_t before = strip->State().scrollX;
     strip->ScrollLeft();
-    EXPECT_EQ(strip->State().scrollX, std::max(0, before - 33));
+    EXPECT_EQ(strip->State().scrollX, std::max(0, before - m.scrollStep));
     // Steps to the left stop at 0.
     for (int i = 0; i < 40; ++i) strip->ScrollLeft();
     EXPECT_EQ(strip->State().scrollX, 0);

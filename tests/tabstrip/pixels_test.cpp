@@ -115,8 +115,9 @@ TEST_F(StripTest, StyleThreeShapesLinesAndClipping) {
     NewPage("Gamma");
     SendMessageA(client, WM_MDIACTIVATE, beta, 0);
     const RECT r1 = strip->State().Tab(1).rect, r2 = strip->State().Tab(2).rect, r3 = strip->State().Tab(3).rect;
-    ASSERT_EQ(r1.left, 18);
-    ASSERT_EQ(r2.left, r1.right - 1);  // neighbours share a column
+    const strip_layout::StripMetrics& m = strip_layout::MetricsOf(3);
+    ASSERT_EQ(r1.left, m.firstTabLeft);
+    ASSERT_EQ(r2.left, r1.right - m.overlap);  // neighbours share a column
     const uint32_t shadow = Sys(COLOR_BTNSHADOW);
     const int32_t own = strip->State().palette[static_cast<size_t>(strip->State().Tab(2).colorNumber - 1)];
     const int bottom = r2.bottom - 1;  // row H-3

@@ -37,7 +37,7 @@ std::vector<RECT> TextBoxes(const StripState& s) {
         measure.Height(10);
         measure.Font(font);
         const int32_t w = measure.TextWidth(s.tabs[i].caption);
-        const int32_t left = r.left + (s.drawIcons ? 20 : 0);
+        const int32_t left = r.left + (s.drawIcons ? strip_layout::MetricsOf(s.style).iconRoom : 0);
         const int32_t x = left + (r.right - left - w) / 2;
         // Row to band: the row is composed at (2, 2) from (scrollX, 2).
         boxes.push_back(RECT{x - 2 - s.scrollX + 2, r.top, x + w + 2 - s.scrollX + 2, r.bottom});

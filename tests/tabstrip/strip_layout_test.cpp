@@ -8,6 +8,12 @@
 using namespace strip_layout;
 
 namespace {
+// The numbers of the flat styles (0 and 1), the raised one (2) and the
+// slanted ones (3 and 4).
+const StripMetrics& kFlat = MetricsOf(0);
+const StripMetrics& kRaised = MetricsOf(2);
+const StripMetrics& kSlanted = MetricsOf(3);
+
 // Tabs of the given widths from column 4, in a 25-pixel band, no overlap.
 std::vector<RECT> Row(std::initializer_list<int32_t> widths) {
     std::vector<RECT> r;
@@ -23,20 +29,75 @@ std::vector<RECT> Row(std::initializer_list<int32_t> widths) {
 TEST(StripLayout, TabRectsAddMarginsIconsAndOverlap) {
     const std::vector<int32_t> widths{40, 7, 0};
     const struct {
-        int32_t first, overlap;
+        const StripMetrics* metrics;
         bool icons;
         std::vector<RECT> expected;
     } cases[] = {
-        {4, 0, true, {{4, 3, 76, 23}, {76, 3, 115, 23}, {115, 3, 147, 23}}},
-        {4, 0, false, {{4, 3, 56, 23}, {56, 3, 75, 23}, {75, 3, 87, 23}}},
-        {18, 1, true, {{18, 3, 90, 23}, {89, 3, 128, 23}, {127, 3, 159, 23}}},
-        {2, 0, false, {{2, 3, 54, 23}, {54, 3, 73, 23}, {73, 3, 85, 23}}},
+        {&kFlat, true, {{4, 3, 76, 23}, {76, 3, 115, 23}, {115, 3, 147, 23}}},
+        {&kFlat, false, {{4, 3, 56, 23}, {56, 3, 75, 23}, {75, 3, 87, 23}}},
+        {&kSlanted, true, {{18, 3, 90, 23}, {89, 3, 128, 23}, {127, 3, 159, 23}}},
+        {&kRaised, false, {{2, 3, 54, 23}, {54, 3, 73, 23}, {73, 3, 85, 23}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TabRects(widths, c.first, c.overlap, 25, c.icons), c.expected) << c.first << c.overlap << c.icons;
-    EXPECT_TRUE(TabRects({}, 4, 0, 25, true).empty());
+        EXPECT_EQ(TabRects(widths, *c.metrics, 25, c.icons), c.expected) << c.metrics->firstTabLeft << c.icons;
+    EXPECT_TRUE(TabRects({}, kFlat, 25, true).empty());
     // The band's height sets the tabs' bottom.
-    EXPECT_EQ(TabRects(widths, 4, 0, 40, false)[0].bottom, 38);
+    EXPECT_EQ(TabRects(widths, kFlat, 40, false)[0].bottom, 38);
+}
+
+TEST(StripLayout, TheLayoutTakesEveryNumberFromTheMetricsItIsGiven) {
+    StripMetrics m;
+    m.firstTabLeft = 7;
+    m.overlap = 3;
+    m.tabTop = 1;
+    m.tabBottomGap = 5;
+    m.captionMargin = 4;
+    m.iconRoom = 9;
+    EXPECT_EQ(TabRects(std::vector<int32_t>{10, 20}, m, 30, true),
+              (std::vector<RECT>{{7, 1, 30, 25}, {27, 1, 60, 25}}));
+    m.closeRightGap = 1;
+    m.buttonWidth = 10;
+    m.buttonTop = 2;
+    m.buttonBottom = 12;
+    m.closeRoom = 6;
+    const StripButtons b = ButtonRects(m, 300);
+    EXPECT_EQ(b.close, (RECT{289, 2, 299, 12}));
+    EXPECT_EQ(b.scrollRight, (RECT{279, 2, 289, 12}));
+    EXPECT_EQ(b.scrollLeft, (RECT{269, 2, 279, 12}));
+    EXPECT_EQ(b.width, 26);
+    // A room of 100 and a margin of 10 in a 400-pixel band: a tab that ends
+    // past 300 ends at 290 once in view, and the last one at 300.
+    m.buttonsRoom = 100;
+    m.scrollMargin = 10;
+    m.scrollStep = 5;
+    const std::vector<RECT> tabs{{0, 3, 200, 23}, {200, 3, 350, 23}, {350, 3, 500, 23}};
+    EXPECT_EQ(ScrollIntoView(tabs, 2, 0, 400, m), 60);
+    EXPECT_EQ(ScrollIntoView(tabs, 3, 0, 400, m), 200);
+    EXPECT_EQ(ScrollIntoView(tabs, 1, 150, 400, m), 0);
+    EXPECT_EQ(ScrollIntoView(tabs, 2, 211, 400, m), 190);
+    EXPECT_EQ(ClampScroll(tabs, 250, 400, m), 200);
+    EXPECT_EQ(ScrollRightStep(tabs, 20, 400, m), 25);
+    EXPECT_EQ(ScrollLeftStep(20, m), 15);
+}
+
+TEST(StripLayout, ButtonsSitRightToLeftFromTheCloseButton) {
+    // The close button five columns from the end in the flat styles, three
+    // in the others; the arrows beside it, 14 by 15 pixels each.
+    const struct {
+        const StripMetrics* metrics;
+        StripButtons expected;
+    } cases[] = {
+        {&kFlat, {{781, 5, 795, 20}, {767, 5, 781, 20}, {753, 5, 767, 20}, 49}},
+        {&kRaised, {{783, 5, 797, 20}, {769, 5, 783, 20}, {755, 5, 769, 20}, 47}},
+        {&kSlanted, {{783, 5, 797, 20}, {769, 5, 783, 20}, {755, 5, 769, 20}, 47}},
+    };
+    for (const auto& c : cases) {
+        const StripButtons b = ButtonRects(*c.metrics, 800);
+        EXPECT_EQ(b.close, c.expected.close) << c.metrics->closeRightGap;
+        EXPECT_EQ(b.scrollRight, c.expected.scrollRight) << c.metrics->closeRightGap;
+        EXPECT_EQ(b.scrollLeft, c.expected.scrollLeft) << c.metrics->closeRightGap;
+        EXPECT_EQ(b.width, c.expected.width) << c.metrics->closeRightGap;
+    }
 }
 
 TEST(StripLayout, ScrollIntoViewShowsTheActiveTabWithRoomToSpare) {
@@ -56,7 +117,8 @@ TEST(StripLayout, ScrollIntoViewShowsTheActiveTabWithRoomToSpare) {
         {0, 120, 120, "no active tab"},
         {11, 120, 120, "out of range"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScrollIntoView(tabs, c.active, c.scrollBefore, 800), c.scrollAfter) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrollIntoView(tabs, c.active, c.scrollBefore, 800, kFlat), c.scrollAfter) << c.what;
 }
 
 TEST(StripLayout, ClampAndStepKeepTheLastTabAtTheRoomsEdge) {
@@ -76,15 +138,15 @@ TEST(StripLayout, ClampAndStepKeepTheLastTabAtTheRoomsEdge) {
     for (const auto& c : cases) {
         const std::vector<RECT> tabs{{4, 3, 100, 23}, {100, 3, 300, 23}, {300, 3, c.last, 23}};
         const std::string op = c.op;
-        const int32_t after = op == "clamp"   ? ClampScroll(tabs, c.scrollBefore, 800)
-                              : op == "right" ? ScrollRightStep(tabs, c.scrollBefore, 800)
-                                              : ScrollLeftStep(c.scrollBefore);
+        const int32_t after = op == "clamp"   ? ClampScroll(tabs, c.scrollBefore, 800, kFlat)
+                              : op == "right" ? ScrollRightStep(tabs, c.scrollBefore, 800, kFlat)
+                                              : ScrollLeftStep(c.scrollBefore, kFlat);
         EXPECT_EQ(after, c.scrollAfter) << op << " last " << c.last << " from " << c.scrollBefore;
     }
     // Without tabs the offset stays, and a step right stays at 0 or above.
-    EXPECT_EQ(ClampScroll({}, 40, 800), 40);
-    EXPECT_EQ(ScrollRightStep({}, 40, 800), 73);
-    EXPECT_EQ(ScrollLeftStep(0), 0);
+    EXPECT_EQ(ClampScroll({}, 40, 800, kFlat), 40);
+    EXPECT_EQ(ScrollRightStep({}, 40, 800, kFlat), 73);
+    EXPECT_EQ(ScrollLeftStep(0, kFlat), 0);
 }
 
 TEST(StripLayout, CanScrollComparesTheLastTabWithTheLeftArrow) {
@@ -104,8 +166,8 @@ TEST(StripLayout, CanScrollComparesTheLastTabWithTheLeftArrow) {
 
 TEST(StripLayout, HitTestNamesTheZoneUnderAPoint) {
     // Client coordinates: band column = x + 2, band row = y + 25.
-    const std::vector<RECT> tabs = Row({100, 100, 100});  // 4..104..204..304
-    const StripButtons buttons{RECT{781, 5, 795, 20}, RECT{767, 5, 781, 20}, RECT{753, 5, 767, 20}, 49};
+    const std::vector<RECT> tabs = Row({100, 100, 100});   // 4..104..204..304
+    const StripButtons buttons = ButtonRects(kFlat, 800);  // close at 781, the arrows at 767 and 753
     const struct {
         int32_t x, y, scroll;
         StripHit hit;
@@ -145,10 +207,10 @@ TEST(StripLayout, HitTestNamesTheZoneUnderAPoint) {
 }
 
 TEST(StripLayout, HitExtentIsTheRectangleThatHitsWhatThePointHits) {
-    const std::vector<RECT> tabs = Row({100, 100, 100});  // band columns 4..104..204..304
-    const std::vector<RECT> wide = Row({400, 400});       // 4..404..804, past the buttons
-    const StripButtons buttons{RECT{781, 5, 795, 20}, RECT{767, 5, 781, 20}, RECT{753, 5, 767, 20}, 49};
-    const RECT band{-3, -25, 797, 0};  // an 800-pixel window with a 3-pixel edge
+    const std::vector<RECT> tabs = Row({100, 100, 100});   // band columns 4..104..204..304
+    const std::vector<RECT> wide = Row({400, 400});        // 4..404..804, past the buttons
+    const StripButtons buttons = ButtonRects(kFlat, 800);  // close at 781, the arrows at 767 and 753
+    const RECT band{-3, -25, 797, 0};                      // an 800-pixel window with a 3-pixel edge
     const struct {
         const std::vector<RECT>* row;
         int32_t scroll, x, y;

@@ -11,7 +11,7 @@ TEST_F(StripTest, StyleTwoWidensTheActiveTabForHitTesting) {
     NewPage("C");
     SendMessageA(client, WM_MDIACTIVATE, b, 0);
     const RECT ra = strip->State().Tab(1).rect, rb = strip->State().Tab(2).rect, rc = strip->State().Tab(3).rect;
-    EXPECT_EQ(ra.left, 2);
+    EXPECT_EQ(ra.left, strip_layout::MetricsOf(2).firstTabLeft);
     EXPECT_EQ(rb.left, ra.right - 2);  // widened by two on each side
     EXPECT_EQ(rc.left, rb.right - 2);
     // Band column = tab-row column + 2 - scroll; hit testing shifts by one.

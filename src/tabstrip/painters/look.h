@@ -1,7 +1,7 @@
 // A style's look: how the band, the tabs and the buttons of one style are
 // drawn from the strip's state. The paint pass (the strip's) decides what is
-// drawn when; a look only draws, onto the surfaces it is handed, and tells
-// the pass the few numbers that differ between styles.
+// drawn when; a look only draws, onto the surfaces it is handed, with the
+// style's numbers (strip_layout::MetricsOf) where its shapes go.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "gfx/CMemoryDC.h"
 #include "platform/winconst.h"
 #include "platform/wintypes.h"
+#include "tabstrip/strip_layout.h"
 #include "tabstrip/strip_state.h"
 
 namespace painters {
@@ -18,11 +19,13 @@ namespace painters {
 // A system colour as a colour value.
 constexpr int32_t Sys(int index) { return static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(index)); }
 
-// What a look draws on: the state of the pass, the strip surface that becomes
-// the band, the surface holding the whole tab row, and the client window's
-// own device context for the frame lines around the pages.
+// What a look draws on: the state of the pass and its style's numbers, the
+// strip surface that becomes the band, the surface holding the whole tab
+// row, and the client window's own device context for the frame lines
+// around the pages.
 struct LookContext {
     const StripState& state;
+    const strip_layout::StripMetrics& metrics;
     CMemoryDC& strip;
     CMemoryDC& row;
     HDC window = 0;
@@ -34,9 +37,6 @@ enum class ColorSlot { Back, ActiveTabPalette };
 class StyleLook {
   public:
     virtual ~StyleLook() = default;
-    // The first tab's left edge in the row, and how far tabs overlap.
-    virtual int32_t FirstTabLeft() const = 0;
-    virtual int32_t Overlap() const = 0;
     virtual int32_t ActiveColor(const StripState&) const { return 0; }
     virtual ColorSlot ColorChangedSlot() const { return ColorSlot::Back; }
 
@@ -47,11 +47,7 @@ class StyleLook {
     // Draws tab n's shape and leaves the caption colour on the row surface;
     // answers the rectangle the tab takes as drawn (a style may widen it).
     virtual RECT Tab(LookContext&, int32_t n, RECT r, bool active) = 0;
-    // Pixels the caption moves down (negative: up) from its centred place.
-    virtual int32_t CaptionShift(bool /*active*/) const { return 0; }
 
-    virtual RECT CloseRect(int32_t width) const = 0;
-    virtual int32_t ButtonsWidthAfterClose() const = 0;
     virtual void ButtonArea(LookContext&) = 0;
     // The hot or pressed look of one button, before its glyph.
     virtual void ButtonFace(LookContext&, const RECT& r, int32_t button) = 0;
@@ -59,9 +55,6 @@ class StyleLook {
     virtual int32_t HollowColor(const StripState&) const = 0;
     virtual void CloseGlyphColor(LookContext&) {}
     virtual void BeforeCompose(LookContext&) {}
-    // Puts the band together and onto the window; buttonsWidth is what the
-    // buttons take of the band's right.
-    virtual void Compose(LookContext&, int32_t buttonsWidth) = 0;
 };
 
 // The look of a style number, or none for a number without a style.

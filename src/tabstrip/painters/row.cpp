@@ -55,6 +55,7 @@ std::pair<int32_t, int32_t> CaptionFont::Size(const std::u16string& caption) {
 
 std::vector<RECT> DrawTabRow(LookContext& ctx, StyleLook& look, CaptionSizes& sizes, std::span<const RECT> laidOut) {
     const StripState& s = ctx.state;
+    const strip_layout::StripMetrics& m = ctx.metrics;
     look.TabRow(ctx);
     std::vector<RECT> drawn(laidOut.begin(), laidOut.end());
     const RECT window{0, 0, s.windowWidth, s.windowHeight};
@@ -69,12 +70,12 @@ std::vector<RECT> DrawTabRow(LookContext& ctx, StyleLook& look, CaptionSizes& si
         font.Use(active);
         const RECT r = drawn[i] = look.Tab(ctx, n, drawn[i], active);
         const double centred = (r.bottom - r.top) / 2.0 - font.Size(tab.caption).second / 2.0 + r.top;
-        int32_t top = static_cast<int32_t>(std::nearbyint(centred)) + look.CaptionShift(active);
-        int32_t left = r.left + (s.drawIcons ? 20 : 0), right = r.right, bottom = r.bottom;
+        int32_t top = static_cast<int32_t>(std::nearbyint(centred)) + (active ? m.activeCaptionShift : 0);
+        int32_t left = r.left + (s.drawIcons ? m.iconRoom : 0), right = r.right, bottom = r.bottom;
         ctx.row.DrawText(tab.caption, left, top, right, bottom, 1);
         if (s.drawIcons) {
             if (auto icon = TabIcon(ctx.strip, tab.smallIcon, tab.bigIcon, s.defaultIcon))
-                ctx.row.DrawPicture(icon, r.left + 5, r.top + 3, 16, 16);
+                ctx.row.DrawPicture(icon, r.left + m.iconAt.x, r.top + m.iconAt.y, m.iconSize, m.iconSize);
         }
     }
     return drawn;
@@ -84,10 +85,8 @@ StripButtons DrawButtons(LookContext& ctx, StyleLook& look, std::span<const RECT
     const StripState& s = ctx.state;
     CMemoryDC& strip = ctx.strip;
     const int32_t glyph = look.GlyphColor(s), hollow = look.HollowColor(s);
-    StripButtons b;
+    const StripButtons b = strip_layout::ButtonRects(ctx.metrics, s.windowWidth);
     // Close: the Marlett cross, one pixel further right and down when pressed.
-    b.close = look.CloseRect(s.windowWidth);
-    b.width = look.ButtonsWidthAfterClose();
     look.ButtonFace(ctx, b.close, kCloseButton);
     auto marlett = std::make_shared<StdFont>();
     marlett->Name("Marlett");
@@ -98,8 +97,6 @@ StripButtons DrawButtons(LookContext& ctx, StyleLook& look, std::span<const RECT
     int32_t gl = b.close.left + shift, gt = b.close.top + shift, gr = b.close.right, gb = b.close.bottom;
     strip.DrawText(std::u16string(u"r"), gl, gt, gr, gb, 0);
     // Scroll right: a solid triangle, hollowed when there is nothing to scroll.
-    b.scrollRight = RECT{b.close.left - 14, 5, b.close.left, 20};
-    b.width += 14;
     look.ButtonFace(ctx, b.scrollRight, kScrollRightButton);
     {
         const bool pressed = s.pressedButton == kScrollRightButton;
@@ -110,8 +107,6 @@ StripButtons DrawButtons(LookContext& ctx, StyleLook& look, std::span<const RECT
             for (int32_t k = 1; k <= 3; ++k) strip.DrawLine(tipX + k, top + k + 1, tipX + k, bottom - k - 1, hollow);
     }
     // Scroll left, the mirror image.
-    b.scrollLeft = RECT{b.scrollRight.left - 14, 5, b.scrollRight.left, 20};
-    b.width += 14;
     look.ButtonFace(ctx, b.scrollLeft, kScrollLeftButton);
     {
         const bool pressed = s.pressedButton == kScrollLeftButton;
@@ -122,6 +117,16 @@ StripButtons DrawButtons(LookContext& ctx, StyleLook& look, std::span<const RECT
             for (int32_t k = 3; k >= 1; --k) strip.DrawLine(tipX - k, top + k + 1, tipX - k, bottom - k - 1, hollow);
     }
     return b;
+}
+
+void Compose(LookContext& ctx, int32_t buttonsWidth) {
+    const StripState& s = ctx.state;
+    const strip_layout::StripMetrics& m = ctx.metrics;
+    const bool tabs = !s.Empty();
+    if (tabs || m.emptyRowComposed)
+        ctx.row.BitBlt(ctx.strip.hDc(), m.rowAt, m.rowAt, s.windowWidth - buttonsWidth,
+                       s.bandHeight - m.rowAt - m.rowBottomGap, s.scrollX, m.rowAt);
+    ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight - (tabs ? m.frameRows : 0), 0, 0);
 }
 
 std::shared_ptr<oleaut::Picture> TabIcon(CMemoryDC& dc, HICON smallIcon, HICON bigIcon,

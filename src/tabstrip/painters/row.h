@@ -1,5 +1,6 @@
 // What every look shares: the captions in the control's font, the tab row
-// with its shapes, captions and icons, and the three buttons with their glyphs.
+// with its shapes, captions and icons, the three buttons with their glyphs,
+// and the band put together.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,10 @@ std::vector<RECT> DrawTabRow(LookContext& ctx, StyleLook& look, CaptionSizes& si
 // scroll-right arrow asks whether it can scroll before the scroll-left arrow
 // has its new place: against the state's, the one the last pass left.
 StripButtons DrawButtons(LookContext& ctx, StyleLook& look, std::span<const RECT> tabs);
+
+// Puts the band together and onto the window, as the style's numbers say;
+// buttonsWidth is what the buttons take of the band's right.
+void Compose(LookContext& ctx, int32_t buttonsWidth);
 
 // The picture of a tab's icon: a copy of its small icon, else its big one
 // made small, else the default.

@@ -10,9 +10,6 @@ class Style01Look : public SlotButtonsLook {
   public:
     explicit Style01Look(bool style1) : style1_(style1) {}
 
-    int32_t FirstTabLeft() const override { return 4; }
-    int32_t Overlap() const override { return 0; }
-
     void ClientFrame(LookContext& ctx) override {
         const StripColors& c = ctx.state.colors;
         const int32_t width = ctx.state.windowWidth, height = ctx.state.windowHeight, band = ctx.state.bandHeight;
@@ -58,7 +55,7 @@ class Style01Look : public SlotButtonsLook {
 
     void TabRow(LookContext& ctx) override {
         const StripState& s = ctx.state;
-        ctx.row.Width(s.tabs.back().rect.right + 10);
+        ctx.row.Width(s.tabs.back().rect.right + ctx.metrics.rowSpare);
         ctx.row.Height(s.bandHeight);
         ctx.row.Cls(s.colors.back);
         ctx.row.DrawLine(0, s.bandHeight - 3, ctx.row.Width(), s.bandHeight - 3, s.colors.light);
@@ -92,22 +89,14 @@ class Style01Look : public SlotButtonsLook {
         return r;
     }
 
-    RECT CloseRect(int32_t width) const override { return RECT{width - 19, 5, width - 5, 20}; }
-    int32_t ButtonsWidthAfterClose() const override { return 21; }
-
     void ButtonArea(LookContext& ctx) override {
         const StripColors& c = ctx.state.colors;
         const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
-        ctx.strip.FillRect(width - 47, 1, width, band - 2, c.back);
+        const int32_t left = width - ctx.metrics.buttonAreaWidth;
+        ctx.strip.FillRect(left, 1, width, band - 2, c.back);
         ctx.strip.DrawLine(width - 1, 1, width - 1, band - 2, c.frameOuter);
-        ctx.strip.DrawLine(width - 47, band - 3, width - 2, band - 3, c.light);
+        ctx.strip.DrawLine(left, band - 3, width - 2, band - 3, c.light);
         ctx.strip.FillRect(width - 2, 1, width - 1, band - 2, c.frameMiddle);
-    }
-
-    void Compose(LookContext& ctx, int32_t buttonsWidth) override {
-        const StripState& s = ctx.state;
-        ctx.row.BitBlt(ctx.strip.hDc(), 2, 2, s.windowWidth - buttonsWidth, s.bandHeight - 4, s.scrollX, 2);
-        ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight, 0, 0);
     }
 
   private:

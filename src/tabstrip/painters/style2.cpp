@@ -14,9 +14,6 @@ constexpr int32_t kFace = Sys(COLOR_BTNFACE);
 
 class Style2Look : public SlotButtonsLook {
   public:
-    int32_t FirstTabLeft() const override { return 2; }
-    int32_t Overlap() const override { return 0; }
-
     void ClientFrame(LookContext& ctx) override {
         const int32_t width = ctx.state.windowWidth, height = ctx.state.windowHeight, band = ctx.state.bandHeight;
         const int32_t activeTab = ctx.state.colors.activeTab;
@@ -53,7 +50,7 @@ class Style2Look : public SlotButtonsLook {
 
     void TabRow(LookContext& ctx) override {
         const StripState& s = ctx.state;
-        ctx.row.Width(s.tabs.back().rect.right + 10);
+        ctx.row.Width(s.tabs.back().rect.right + ctx.metrics.rowSpare);
         ctx.row.Height(s.bandHeight);
         ctx.row.Cls(s.colors.back);
         ctx.row.DrawLine(0, s.bandHeight - 3, ctx.row.Width(), s.bandHeight - 3, kHighlight);
@@ -105,26 +102,11 @@ class Style2Look : public SlotButtonsLook {
         return r;
     }
 
-    int32_t CaptionShift(bool active) const override { return active ? -1 : 0; }
-
-    RECT CloseRect(int32_t width) const override { return RECT{width - 17, 5, width - 3, 20}; }
-    int32_t ButtonsWidthAfterClose() const override { return 19; }
-
     void ButtonArea(LookContext& ctx) override {
         const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
-        ctx.strip.FillRect(width - 47, 1, width, band - 2, ctx.state.colors.back);
-        ctx.strip.DrawLine(width - 47, band - 3, width, band - 3, kHighlight);
-    }
-
-    void Compose(LookContext& ctx, int32_t buttonsWidth) override {
-        const StripState& s = ctx.state;
-        if (s.Empty()) {
-            ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight, 0, 0);
-            return;
-        }
-        // The two bottom rows stay the frame lines' own.
-        ctx.row.BitBlt(ctx.strip.hDc(), 0, 0, s.windowWidth - buttonsWidth, s.bandHeight - 2, s.scrollX, 0);
-        ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight - 2, 0, 0);
+        const int32_t left = width - ctx.metrics.buttonAreaWidth;
+        ctx.strip.FillRect(left, 1, width, band - 2, ctx.state.colors.back);
+        ctx.strip.DrawLine(left, band - 3, width, band - 3, kHighlight);
     }
 };
 

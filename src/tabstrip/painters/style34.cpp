@@ -42,9 +42,6 @@ class SlantedLook : public StyleLook {
   public:
     explicit SlantedLook(bool neutral) : neutral_(neutral) {}
 
-    int32_t FirstTabLeft() const override { return 18; }
-    int32_t Overlap() const override { return 1; }
-
     int32_t ActiveColor(const StripState& s) const override {
         if (!s.active) return Sys(COLOR_APPWORKSPACE);
         if (neutral_) return kHighlight;
@@ -110,7 +107,7 @@ class SlantedLook : public StyleLook {
     void TabRow(LookContext& ctx) override {
         CMemoryDC& row = ctx.row;
         const int32_t band = ctx.state.bandHeight;
-        row.Width(ctx.state.tabs.back().rect.right + 10);
+        row.Width(ctx.state.tabs.back().rect.right + ctx.metrics.rowSpare);
         row.Cls(kFace);
         const int32_t rowWidth = row.Width();
         // The neutral look's flat fill is the button face the surface was
@@ -193,24 +190,23 @@ class SlantedLook : public StyleLook {
         return r;
     }
 
-    RECT CloseRect(int32_t width) const override { return RECT{width - 17, 5, width - 3, 20}; }
-    int32_t ButtonsWidthAfterClose() const override { return 19; }
-
     void ButtonArea(LookContext& ctx) override {
         CMemoryDC& strip = ctx.strip;
         const int32_t width = ctx.state.windowWidth, band = ctx.state.bandHeight;
         // A flat button-face fill: the colour is translated first, since the
         // gradient takes plain RGB values (a raw system-colour reference
         // would come out nearly black).
-        // The ramp spans band - 2 rows (the bottom in the height place); 47
-        // columns reach the surface's right edge, all a vertical ramp can show.
+        // The ramp spans band - 2 rows (the bottom in the height place); the
+        // area's width reaches the surface's right edge, all a vertical ramp
+        // can show.
+        const int32_t area = ctx.metrics.buttonAreaWidth, left = width - area;
         if (neutral_) {
             const int32_t face = strip.TranslateColor(kFace);
-            strip.DrawGradient(width - 47, 0, 47, band - 2, face, face, 1);
+            strip.DrawGradient(left, 0, area, band - 2, face, face, 1);
         } else {
-            strip.DrawGradient(width - 47, 0, 47, band - 2, Shade(strip), strip.TranslateColor(kFace), 1);
+            strip.DrawGradient(left, 0, area, band - 2, Shade(strip), strip.TranslateColor(kFace), 1);
         }
-        strip.DrawLine(width - 47, band - 3, width, band - 3, kShadow);
+        strip.DrawLine(left, band - 3, width, band - 3, kShadow);
     }
 
     void ButtonFace(LookContext& ctx, const RECT& r, int32_t button) override {
@@ -229,12 +225,6 @@ class SlantedLook : public StyleLook {
 
     void BeforeCompose(LookContext& ctx) override {
         if (neutral_) ctx.strip.DrawLine(0, 0, ctx.state.windowWidth, 0, ctx.state.colors.frameOuter);
-    }
-
-    void Compose(LookContext& ctx, int32_t buttonsWidth) override {
-        const StripState& s = ctx.state;
-        ctx.row.BitBlt(ctx.strip.hDc(), 2, 2, s.windowWidth - buttonsWidth, s.bandHeight - 2, s.scrollX, 2);
-        ctx.strip.BitBlt(ctx.window, 0, 0, ctx.strip.Width(), s.bandHeight, 0, 0);
     }
 
   private:
