@@ -43,7 +43,7 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
         // it goes by while its caption is no title.
         item.name = tab_list::GetPageTitle(m_colTabs.Item(i + 1));
         item.focused = item.id == keyboard;
-        if (i < m_aTabRect.size()) item.bounds = AsPointed(m_aTabRect[i], -m_lScrollX, width - m_lButtonsWidth);
+        if (i < m_aTabRect.size()) item.bounds = AsPointed(m_aTabRect[i], -m_lScrollX, width - m_buttons.width);
         item.selected = m_colTabs.Item(i + 1) == active;
         item.closable = true;
         items.push_back(std::move(item));
@@ -53,9 +53,9 @@ std::vector<AccessibleItem> xsMDITabs::DescribeItems() const {
             const char16_t* name;
             RECT rect;
             bool enabled;
-        } buttons[] = {{u"向左滚动", m_rcScrollLeft, CanScrollLeft()},
-                       {u"向右滚动", m_rcScrollRight, CanScrollRight()},
-                       {u"关闭网页", m_rcClose, true}};
+        } buttons[] = {{u"向左滚动", m_buttons.scrollLeft, CanScrollLeft()},
+                       {u"向右滚动", m_buttons.scrollRight, CanScrollRight()},
+                       {u"关闭网页", m_buttons.close, true}};
         for (const auto& b : buttons) {
             AccessibleItem item;
             // Never a window's handle, which is 32 bits wide.

@@ -31,15 +31,15 @@ void xsMDITabs::Before(bool& bHandled, LRESULT& lReturn, HWND&, UINT& uMsg, WPAR
     }
 }
 
+// The handler gets a copy: a click changes no colour of the strip.
 void xsMDITabs::RaiseTabColor(int32_t t) {
-    int32_t color = 0;  // styles 1 and 4 have no colour of their own here: black
-    switch (m_lStyle) {
-        case 0:
-        case 2: color = painters::Sys(COLOR_BTNFACE); break;
-        case 3: color = m_aTabColors.at(static_cast<size_t>(m_colTabColor.Item(static_cast<size_t>(t)) - 1)); break;
-        default: break;
-    }
+    const painters::StyleColors& style = painters::StyleColorsOf(m_lStyle);
+    int32_t color = style.clickedTabPalette ? TabPaletteEntry(t) : style.clicked;
     RaiseColorChanged(color);
+}
+
+int32_t& xsMDITabs::TabPaletteEntry(int32_t t) {
+    return m_aTabColors.at(static_cast<size_t>(m_colTabColor.Item(static_cast<size_t>(t)) - 1));
 }
 
 void xsMDITabs::ActivateTab(HWND hWnd) {

@@ -23,12 +23,6 @@ struct WindowDC {
 
 }  // namespace
 
-StripColors xsMDITabs::Colors() const {
-    return StripColors{m_lColorBack,  m_lColorActiveTab,   m_lColorActiveText, m_lColorInactiveText,
-                       m_lColorLight, m_lColorFrameOuter,  m_lColorFrameInner, m_lColorFrameMiddle,
-                       m_lColorGlyph, m_lColorButtonLight, m_lColorButtonDark, m_lColorSeparator};
-}
-
 StripState xsMDITabs::State() const { return StateOf(m_hWndClient); }
 
 StripState xsMDITabs::StateOf(HWND hWnd) const {
@@ -38,7 +32,7 @@ StripState xsMDITabs::StateOf(HWND hWnd) const {
     s.showFocusRect = m_bShowFocusRect;
     s.drawIcons = m_bDrawIcons;
     s.frameActive = m_bFrameActive;
-    s.colors = Colors();
+    s.colors = m_colors;
     s.palette = m_aTabColors;
     s.defaultIcon = picDefault;
     RECT wr{};
@@ -66,7 +60,7 @@ StripState xsMDITabs::StateOf(HWND hWnd) const {
         if (tab.hwnd == s.active) s.activeIndex = static_cast<int32_t>(i + 1);
     }
     s.scrollX = m_lScrollX;
-    s.buttons = StripButtons{m_rcClose, m_rcScrollRight, m_rcScrollLeft, m_lButtonsWidth};
+    s.buttons = m_buttons;
     s.hotButton = m_lHotButton;
     s.pressedButton = m_lPressedButton;
     s.dragTab = m_lDragTab;
@@ -101,12 +95,12 @@ void xsMDITabs::DrawTabs(HWND hWnd) {
         m_hWndLastActive = 0;
     } else {
         LayOutTabs(s, m);
-        ScrollActiveIntoView(s, *look, m);
+        ScrollActiveIntoView(s, m);
         PaintTabRow(ctx, *look, s);
         PaintButtons(ctx, *look);
         look->BeforeCompose(ctx);
     }
-    painters::Compose(ctx, m_lButtonsWidth);
+    painters::Compose(ctx, m_buttons.width);
     // What is left of the lines when the pass ends is what the key, taken
     // again now, stands for.
     paint_memo::FrameKey(s, hWnd, m_frameMemo);
@@ -144,18 +138,16 @@ void xsMDITabs::LayOutTabs(StripState& s, const strip_layout::StripMetrics& m) {
 }
 
 // Once per activation: ColorChanged, and the active tab scrolled into view.
-void xsMDITabs::ScrollActiveIntoView(StripState& s, const painters::StyleLook& look,
-                                     const strip_layout::StripMetrics& m) {
+void xsMDITabs::ScrollActiveIntoView(StripState& s, const strip_layout::StripMetrics& m) {
     if (s.active == m_hWndLastActive || s.activeIndex == 0) return;
-    int32_t& slot =
-        look.ColorChangedSlot() == painters::ColorSlot::Back
-            ? m_lColorBack
-            : m_aTabColors.at(static_cast<size_t>(m_colTabColor.Item(static_cast<size_t>(s.activeIndex)) - 1));
+    int32_t& slot = painters::StyleColorsOf(s.style).activation == painters::ColorSlot::Back
+                        ? m_colors.back
+                        : TabPaletteEntry(s.activeIndex);
     RaiseColorChanged(slot);
     m_hWndLastActive = s.active;
     m_lScrollX = strip_layout::ScrollIntoView(m_aTabRect, s.activeIndex, m_lScrollX, s.windowWidth, m);
     // The handler may have changed a colour or given the control another font.
-    s.colors = Colors();
+    s.colors = m_colors;
     s.palette = m_aTabColors;
     s.font = m_oFont;
     s.scrollX = m_lScrollX;
@@ -186,9 +178,5 @@ void xsMDITabs::PaintTabRow(painters::LookContext& ctx, painters::StyleLook& loo
 
 void xsMDITabs::PaintButtons(painters::LookContext& ctx, painters::StyleLook& look) {
     look.ButtonArea(ctx);
-    const StripButtons b = painters::DrawButtons(ctx, look, m_aTabRect);
-    m_rcClose = b.close;
-    m_rcScrollRight = b.scrollRight;
-    m_rcScrollLeft = b.scrollLeft;
-    m_lButtonsWidth = b.width;
+    m_buttons = painters::DrawButtons(ctx, look, m_aTabRect);
 }

@@ -132,7 +132,7 @@ std::span<const RECT> xsMDITabs::LaidOutTabs() const {
 bool xsMDITabs::CanScrollLeft() const { return strip_layout::CanScrollLeft(m_lScrollX); }
 
 bool xsMDITabs::CanScrollRight() const {
-    return strip_layout::CanScrollRight(LaidOutTabs(), m_lScrollX, m_rcScrollLeft);
+    return strip_layout::CanScrollRight(LaidOutTabs(), m_lScrollX, m_buttons.scrollLeft);
 }
 
 // Each step repaints once.
@@ -164,6 +164,5 @@ POINT xsMDITabs::CursorInClient() const {
 strip_layout::StripHit xsMDITabs::HitTest() const { return HitTestAt(CursorInClient()); }
 
 strip_layout::StripHit xsMDITabs::HitTestAt(POINT inClient) const {
-    const StripButtons buttons{m_rcClose, m_rcScrollRight, m_rcScrollLeft, m_lButtonsWidth};
-    return strip_layout::HitTest(LaidOutTabs(), buttons, m_lScrollX, m_lStripHeight, inClient);
+    return strip_layout::HitTest(LaidOutTabs(), m_buttons, m_lScrollX, m_lStripHeight, inClient);
 }

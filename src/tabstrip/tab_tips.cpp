@@ -28,8 +28,7 @@ LRESULT xsMDITabs::AnswerTip(TIPQUERY& query) const {
     // left edge and below the band.
     const RECT inner = GetClientRectInWindow(m_hWndClient);
     const RECT band{-inner.left, -inner.top, wr.right - wr.left - inner.left, m_lStripHeight - inner.top};
-    const StripButtons buttons{m_rcClose, m_rcScrollRight, m_rcScrollLeft, m_lButtonsWidth};
-    RECT r = strip_layout::HitExtent(LaidOutTabs(), buttons, m_lScrollX, m_lStripHeight, band, p);
+    RECT r = strip_layout::HitExtent(LaidOutTabs(), m_buttons, m_lScrollX, m_lStripHeight, band, p);
     OffsetRect(&r, wr.left + inner.left, wr.top + inner.top);
     query.rect = r;
     return TRUE;

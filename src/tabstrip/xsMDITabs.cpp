@@ -183,36 +183,10 @@ void xsMDITabs::Terminate() {
     if (IsWindow(client)) SetWindowLongA(client, GWL_EXSTYLE, GetWindowLongA(client, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
 }
 
+// Without the strip surface (in design mode) no slot is assigned.
 void xsMDITabs::SetStyleColors() {
     if (!m_oStripDC) return;
-    using painters::Sys;
-    switch (m_lStyle) {
-        case 0:
-        case 1:
-            m_lColorBack = m_oStripDC->ShiftColor(Sys(COLOR_BTNFACE), 18);
-            m_lColorActiveTab = Sys(COLOR_BTNFACE);
-            m_lColorActiveText = Sys(COLOR_WINDOWTEXT);
-            m_lColorInactiveText = m_oStripDC->AlphaBlend(Sys(COLOR_WINDOWTEXT), Sys(COLOR_BTNSHADOW), 100);
-            m_lColorLight = Sys(COLOR_BTNHIGHLIGHT);
-            m_lColorFrameOuter = Sys(COLOR_BTNSHADOW);
-            m_lColorFrameInner = Sys(COLOR_BTNSHADOW);
-            m_lColorFrameMiddle = Sys(COLOR_BTNFACE);
-            m_lColorGlyph = Sys(COLOR_3DDKSHADOW);
-            m_lColorButtonLight = Sys(COLOR_3DLIGHT);
-            m_lColorButtonDark = Sys(COLOR_WINDOWTEXT);
-            m_lColorSeparator = Sys(COLOR_BTNSHADOW);
-            break;
-        case 2:
-            m_lColorBack = Sys(COLOR_BTNFACE);
-            m_lColorActiveTab = Sys(COLOR_BTNFACE);
-            m_lColorGlyph = Sys(COLOR_WINDOWTEXT);
-            m_lColorButtonLight = Sys(COLOR_BTNHIGHLIGHT);
-            m_lColorButtonDark = Sys(COLOR_BTNSHADOW);
-            m_lColorSeparator = Sys(COLOR_BTNSHADOW);
-            break;
-        case 3: m_lColorSeparator = Sys(COLOR_BTNSHADOW); break;
-        default: break;
-    }
+    painters::AssignSlots(painters::StyleColorsOf(m_lStyle), *m_oStripDC, m_colors);
 }
 
 void xsMDITabs::RaiseColorChanged(int32_t& NewColor) {

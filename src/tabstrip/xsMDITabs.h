@@ -133,17 +133,18 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     void RaiseColorChanged(int32_t& NewColor);
     void RaiseTabClick(HWND TabHwnd, int16_t Button, int32_t x, int32_t y);
     void RaiseTabBarClick(int16_t Button, int32_t x, int32_t y);
-    // ColorChanged after a click on tab t, with the colour of the tab color rule.
+    // ColorChanged after a click on tab t, with the colour the style reports.
     void RaiseTabColor(int32_t t);
+    // The palette entry of tab t.
+    int32_t& TabPaletteEntry(int32_t t);
 
     // The numbers of the style's band.
     const strip_layout::StripMetrics& Metrics() const { return strip_layout::MetricsOf(m_lStyle); }
     // The paint pass, step by step.
     StripState StateOf(HWND hWnd) const;
-    StripColors Colors() const;
     void PaintClientFrame(painters::LookContext& ctx, painters::StyleLook& look, HWND hWnd);
     void LayOutTabs(StripState& s, const strip_layout::StripMetrics& m);
-    void ScrollActiveIntoView(StripState& s, const painters::StyleLook& look, const strip_layout::StripMetrics& m);
+    void ScrollActiveIntoView(StripState& s, const strip_layout::StripMetrics& m);
     void PaintTabRow(painters::LookContext& ctx, painters::StyleLook& look, StripState& s);
     void PaintButtons(painters::LookContext& ctx, painters::StyleLook& look);
     // The rectangles of the tabs as laid out; none while the list has tabs
@@ -222,8 +223,7 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     // What the last pass left: the tabs' rectangles (tab n at n - 1), the
     // buttons, the scroll offset and the page it last saw active.
     std::vector<RECT> m_aTabRect;
-    RECT m_rcClose{}, m_rcScrollRight{}, m_rcScrollLeft{};
-    int32_t m_lButtonsWidth = 0;
+    StripButtons m_buttons;
     int32_t m_lScrollX = 0;
     HWND m_hWndLastActive = 0;
 
@@ -245,10 +245,8 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     bool m_bBandFocus = false;
     HWND m_hWndKeyTab = 0;
 
-    // The colour slots of the style.
-    int32_t m_lColorBack = 0, m_lColorActiveTab = 0, m_lColorActiveText = 0, m_lColorInactiveText = 0,
-            m_lColorLight = 0, m_lColorFrameOuter = 0, m_lColorFrameInner = 0, m_lColorFrameMiddle = 0,
-            m_lColorGlyph = 0, m_lColorButtonLight = 0, m_lColorButtonDark = 0, m_lColorSeparator = 0;
+    // The colour slots, as the styles set so far have assigned them.
+    StripColors m_colors;
 
     // The row the tab surface holds: its key and the rectangles the pass that
     // drew it left behind.

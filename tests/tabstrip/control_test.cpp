@@ -61,18 +61,18 @@ TEST_F(StripTest, PropertiesLoadTheirDefaultsAndReportEveryChange) {
 TEST_F(StripTest, ColourSlotsFollowTheStyle) {
     EXPECT_EQ(strip->State().colors.back, 0);  // style 4 assigns nothing
     strip->Style(2);
-    EXPECT_EQ(strip->State().colors.back, static_cast<int32_t>(0x8000000F));
+    EXPECT_EQ(strip->State().colors.back, painters::Sys(COLOR_BTNFACE));
     EXPECT_EQ(strip->State().colors.activeText, 0);
     strip->Style(0);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     auto shift = [](int v) { return std::min(255, v + 18); };
     EXPECT_EQ(strip->State().colors.back,
               static_cast<int32_t>(RGB(shift(GetRValue(face)), shift(GetGValue(face)), shift(GetBValue(face)))));
-    EXPECT_EQ(strip->State().colors.glyph, static_cast<int32_t>(0x80000015));
+    EXPECT_EQ(strip->State().colors.glyph, painters::Sys(COLOR_3DDKSHADOW));
     strip->Style(9);
-    EXPECT_EQ(strip->State().colors.glyph, static_cast<int32_t>(0x80000015));  // kept
+    EXPECT_EQ(strip->State().colors.glyph, painters::Sys(COLOR_3DDKSHADOW));  // kept
     strip->Style(3);
-    EXPECT_EQ(strip->State().colors.separator, static_cast<int32_t>(0x80000010));
+    EXPECT_EQ(strip->State().colors.separator, painters::Sys(COLOR_BTNSHADOW));
     EXPECT_EQ(strip->State().palette[0], 0xE4A88A);
 }
 

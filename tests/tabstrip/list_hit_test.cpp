@@ -6,9 +6,7 @@
 
 using namespace user32;
 
-namespace {
-constexpr int32_t Sys(int n) { return static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(n)); }
-}  // namespace
+using painters::Sys;
 
 TEST_F(StripTest, ScrollingStepsAndClampsThroughTheControl) {
     // Enough tabs to overflow the 800-pixel client: the arrows step by 33

@@ -13,7 +13,8 @@ uint32_t Rgb(int32_t colour) {
     const auto c = static_cast<COLORREF>(colour);
     return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
-uint32_t Sys(int index) { return Rgb(static_cast<int32_t>(GetSysColor(index))); }
+// A system colour as the window surface stores it.
+uint32_t SysPixel(int index) { return Rgb(static_cast<int32_t>(GetSysColor(index))); }
 // Band column of tab-row column x with nothing scrolled.
 int Band(int x) { return x + 2; }
 }  // namespace
@@ -25,13 +26,13 @@ TEST_F(StripTest, ButtonFramesGlyphShiftAndHollowArrows) {
     // the pass stores the button rectangles, and against the all-zero
     // rectangle of no pass yet it shows enabled.
     const RECT sr = strip->State().buttons.scrollRight;
-    const uint32_t glyph = Sys(COLOR_3DDKSHADOW), back = Rgb(strip->State().colors.back);
+    const uint32_t glyph = SysPixel(COLOR_3DDKSHADOW), back = Rgb(strip->State().colors.back);
     EXPECT_EQ(Pixel(sr.left + 5, 10), glyph);
     strip->DrawTabs(client);
     EXPECT_EQ(Pixel(sr.left + 5, 10), back);
     EXPECT_EQ(Pixel(sr.left + 5, 8), glyph);
     const RECT sl = strip->State().buttons.scrollLeft, cl = strip->State().buttons.close;
-    const uint32_t light = Sys(COLOR_3DLIGHT), dark = Sys(COLOR_WINDOWTEXT);
+    const uint32_t light = SysPixel(COLOR_3DLIGHT), dark = SysPixel(COLOR_WINDOWTEXT);
     // Nothing scrolled: the left arrow keeps only its border.
     const int ax = sl.right - 6;
     EXPECT_EQ(Pixel(ax, 10), glyph);     // tip column
@@ -95,16 +96,16 @@ TEST_F(StripTest, StylesZeroAndOneTabEdgesAndSeparators) {
         ASSERT_EQ(Active(), c);
         const RECT r1 = strip->State().Tab(1).rect, r3 = strip->State().Tab(3).rect;
         // The inactive first tab's separator, in the first column of the next tab.
-        EXPECT_EQ(Pixel(Band(r1.right), 10), Sys(COLOR_BTNSHADOW)) << style;
+        EXPECT_EQ(Pixel(Band(r1.right), 10), SysPixel(COLOR_BTNSHADOW)) << style;
         EXPECT_EQ(Pixel(Band(r1.right), r1.top + 1), Rgb(strip->State().colors.back)) << style;
         // The active tab's left edge and its fill over the base line.
-        EXPECT_EQ(Pixel(Band(r3.left), 12), style == 0 ? Sys(COLOR_BTNHIGHLIGHT) : Sys(COLOR_BTNSHADOW));
-        EXPECT_EQ(Pixel(Band(r3.right - 1), 12), style == 0 ? Sys(COLOR_APPWORKSPACE) : Sys(COLOR_BTNSHADOW));
-        EXPECT_EQ(Pixel(Band(r3.left + 3), 22), Sys(COLOR_BTNFACE)) << style;
-        EXPECT_EQ(Pixel(Band(r1.left + 3), 22), Sys(COLOR_BTNHIGHLIGHT)) << style;  // base line
+        EXPECT_EQ(Pixel(Band(r3.left), 12), style == 0 ? SysPixel(COLOR_BTNHIGHLIGHT) : SysPixel(COLOR_BTNSHADOW));
+        EXPECT_EQ(Pixel(Band(r3.right - 1), 12), style == 0 ? SysPixel(COLOR_APPWORKSPACE) : SysPixel(COLOR_BTNSHADOW));
+        EXPECT_EQ(Pixel(Band(r3.left + 3), 22), SysPixel(COLOR_BTNFACE)) << style;
+        EXPECT_EQ(Pixel(Band(r1.left + 3), 22), SysPixel(COLOR_BTNHIGHLIGHT)) << style;  // base line
         // Row H-2: the middle frame line, or style 1's underline from x = 0.
-        EXPECT_EQ(Pixel(10, 23), style == 0 ? Sys(COLOR_BTNFACE) : Sys(COLOR_BTNSHADOW)) << style;
-        EXPECT_EQ(Pixel(1, 23), style == 0 ? Sys(COLOR_BTNFACE) : Sys(COLOR_BTNSHADOW)) << style;
+        EXPECT_EQ(Pixel(10, 23), style == 0 ? SysPixel(COLOR_BTNFACE) : SysPixel(COLOR_BTNSHADOW)) << style;
+        EXPECT_EQ(Pixel(1, 23), style == 0 ? SysPixel(COLOR_BTNFACE) : SysPixel(COLOR_BTNSHADOW)) << style;
     }
 }
 
@@ -118,7 +119,7 @@ TEST_F(StripTest, StyleThreeShapesLinesAndClipping) {
     const strip_layout::StripMetrics& m = strip_layout::MetricsOf(3);
     ASSERT_EQ(r1.left, m.firstTabLeft);
     ASSERT_EQ(r2.left, r1.right - m.overlap);  // neighbours share a column
-    const uint32_t shadow = Sys(COLOR_BTNSHADOW);
+    const uint32_t shadow = SysPixel(COLOR_BTNSHADOW);
     const int32_t own = strip->State().palette[static_cast<size_t>(strip->State().Tab(2).colorNumber - 1)];
     const int bottom = r2.bottom - 1;  // row H-3
     // Shape A for the first tab: its slanted side starts at column 3 of the row.
@@ -151,9 +152,9 @@ TEST_F(StripTest, StyleThreeShapesLinesAndClipping) {
     EXPECT_GT(inside, 80);
     // The strip shades from button face in the top row to Gs in row H-4.
     CMemoryDC dc;
-    const int32_t gs = dc.LightenColor(dc.TranslateColor(static_cast<int32_t>(0x8000000F)),
-                                       dc.TranslateColor(static_cast<int32_t>(0x80000005)), 205);
-    EXPECT_EQ(Pixel(0, 0), Sys(COLOR_BTNFACE));
+    const int32_t gs = dc.LightenColor(dc.TranslateColor(painters::Sys(COLOR_BTNFACE)),
+                                       dc.TranslateColor(painters::Sys(COLOR_WINDOW)), 205);
+    EXPECT_EQ(Pixel(0, 0), SysPixel(COLOR_BTNFACE));
     EXPECT_EQ(Pixel(0, 21), Rgb(gs));
 }
 
@@ -165,15 +166,15 @@ TEST_F(StripTest, WithoutAnActivePageTheSlantedStylesUseTheWorkspaceColour) {
         strip->Style(style);
         strip->DrawTabs(client);
         ASSERT_EQ(strip->State().tabs.size(), 1u);
-        EXPECT_EQ(Pixel(1, 100), Sys(COLOR_APPWORKSPACE)) << style;  // the frame's second line
-        EXPECT_EQ(Pixel(10, 23), Sys(COLOR_APPWORKSPACE)) << style;  // row H-2 of the strip
+        EXPECT_EQ(Pixel(1, 100), SysPixel(COLOR_APPWORKSPACE)) << style;  // the frame's second line
+        EXPECT_EQ(Pixel(10, 23), SysPixel(COLOR_APPWORKSPACE)) << style;  // row H-2 of the strip
     }
     // Style 2 treats the first tab as the one after the active tab: no left edge.
     strip->Style(2);
     strip->DrawTabs(client);
     const RECT r = strip->State().Tab(1).rect;
-    EXPECT_EQ(Pixel(r.left + 0, 15), Sys(COLOR_BTNFACE));  // style 2 shows the row at column 0
-    EXPECT_EQ(Pixel(r.right - 1, 15), Sys(COLOR_3DDKSHADOW));
+    EXPECT_EQ(Pixel(r.left + 0, 15), SysPixel(COLOR_BTNFACE));  // style 2 shows the row at column 0
+    EXPECT_EQ(Pixel(r.right - 1, 15), SysPixel(COLOR_3DDKSHADOW));
 }
 
 TEST_F(StripTest, StyleFourEdgesAndTheWhiteActiveTab) {
@@ -183,15 +184,15 @@ TEST_F(StripTest, StyleFourEdgesAndTheWhiteActiveTab) {
     NewPage("Gamma");
     SendMessageA(client, WM_MDIACTIVATE, b, 0);
     const RECT r1 = strip->State().Tab(1).rect, r2 = strip->State().Tab(2).rect;
-    const uint32_t edge = 0x7F9DB9;                                             // 0xB99D7F as red, green, blue
-    EXPECT_EQ(Pixel(Band(r2.left - 15), r2.bottom - 2), edge);                  // active: outer edge blue-grey
-    EXPECT_EQ(Pixel(Band(r1.left - 15), r1.bottom - 2), Sys(COLOR_BTNSHADOW));  // first, inactive
-    EXPECT_EQ(Pixel(Band(r1.left - 15), r1.bottom - 1), Sys(COLOR_BTNSHADOW));
+    const uint32_t edge = 0x7F9DB9;                                                  // 0xB99D7F as red, green, blue
+    EXPECT_EQ(Pixel(Band(r2.left - 15), r2.bottom - 2), edge);                       // active: outer edge blue-grey
+    EXPECT_EQ(Pixel(Band(r1.left - 15), r1.bottom - 2), SysPixel(COLOR_BTNSHADOW));  // first, inactive
+    EXPECT_EQ(Pixel(Band(r1.left - 15), r1.bottom - 1), SysPixel(COLOR_BTNSHADOW));
     EXPECT_EQ(Pixel(Band(r2.left + 3), 12), 0xFFFFFFu);  // inside the polygon, left of the icon
-    EXPECT_EQ(Pixel(0, 10), Sys(COLOR_BTNSHADOW));       // the left line at x = 0
+    EXPECT_EQ(Pixel(0, 10), SysPixel(COLOR_BTNSHADOW));  // the left line at x = 0
     // Style 4 draws its palette in nothing, yet the frame's second line is
     // button highlight while a page is active.
-    EXPECT_EQ(Pixel(1, 100), Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(Pixel(1, 100), SysPixel(COLOR_BTNHIGHLIGHT));
 }
 
 TEST_F(StripTest, StyleThreeKeepsEachPaletteColourInItsOwnChannels) {

@@ -41,13 +41,39 @@ TEST_F(StripTest, StyleFourLook) {
     const uint32_t white = 0xFFFFFF;
     EXPECT_EQ(Pixel(r.left + 2 + 20, 12), white);                // inside the active tab's polygon
     EXPECT_EQ(Pixel(r.left + 2 + 10, 3), 0x7F9DB9u);             // its top edge in the blue-grey edge colour
-    EXPECT_EQ(Pixel(300, 0), Px(GetSysColor(COLOR_BTNSHADOW)));  // top line: m_lColorFrameOuter (sys 16)
+    EXPECT_EQ(Pixel(300, 0), Px(GetSysColor(COLOR_BTNSHADOW)));  // top line: the outer frame slot (sys 16)
     EXPECT_EQ(Pixel(0, 10), Px(GetSysColor(COLOR_BTNSHADOW)));
     // Line 11 of the active tab: row H-3 in button highlight from l-15 to r-1.
     EXPECT_EQ(Pixel(r.left + 2 - 15, 22), Px(GetSysColor(COLOR_BTNHIGHLIGHT)));
     EXPECT_EQ(Pixel(r.right + 2 - 1, 22), Px(GetSysColor(COLOR_BTNHIGHLIGHT)));
     // Button area is button face, not black.
     EXPECT_EQ(Pixel(strip->State().buttons.scrollLeft.left - 3, 8), Px(GetSysColor(COLOR_BTNFACE)));
+}
+
+TEST_F(StripTest, AClickOnATabReportsTheColourOfTheStyle) {
+    NewPage("A");
+    const HWND b = NewPage("B");
+    // The handler's change to its copy reaches no colour of the strip.
+    strip->ColorChanged = [this](int32_t& c) {
+        colors.push_back(c);
+        c = 0x123456;
+    };
+    for (int style = 0; style < 5; ++style) {
+        strip->Style(style);
+        strip->DrawTabs(client);
+        ASSERT_EQ(Active(), b);
+        const StripState before = strip->State();
+        const int32_t palette = before.TabColor(2);
+        const int32_t expected[] = {painters::Sys(COLOR_BTNFACE), 0, painters::Sys(COLOR_BTNFACE), palette, 0};
+        colors.clear();
+        // A right click on the active tab: no activation, one TabClick.
+        const RECT r = before.Tab(2).rect;
+        DispatchMouseInput(BandPoint((r.left + r.right) / 2 + 2 - 1 - before.scrollX, 12), WM_RBUTTONUP);
+        ASSERT_EQ(colors.size(), 1u) << style;
+        EXPECT_EQ(colors[0], expected[style]) << style;
+        EXPECT_EQ(strip->State().colors, before.colors) << style;
+        EXPECT_EQ(strip->State().palette, before.palette) << style;
+    }
 }
 
 TEST_F(StripTest, StyleThreeColoursTheFrameWithTheActiveTab) {

@@ -11,13 +11,11 @@
 #include "gfx/CMemoryDC.h"
 #include "platform/winconst.h"
 #include "platform/wintypes.h"
+#include "tabstrip/painters/style_colors.h"
 #include "tabstrip/strip_layout.h"
 #include "tabstrip/strip_state.h"
 
 namespace painters {
-
-// A system colour as a colour value.
-constexpr int32_t Sys(int index) { return static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(index)); }
 
 // What a look draws on: the state of the pass and its style's numbers, the
 // strip surface that becomes the band, the surface holding the whole tab
@@ -31,14 +29,10 @@ struct LookContext {
     HDC window = 0;
 };
 
-// The colour the ColorChanged event reports when the active page changes.
-enum class ColorSlot { Back, ActiveTabPalette };
-
 class StyleLook {
   public:
     virtual ~StyleLook() = default;
     virtual int32_t ActiveColor(const StripState&) const { return 0; }
-    virtual ColorSlot ColorChangedSlot() const { return ColorSlot::Back; }
 
     virtual void ClientFrame(LookContext&) = 0;
     virtual void StripBackground(LookContext&) = 0;

@@ -50,8 +50,6 @@ class SlantedLook : public StyleLook {
         return Sys(COLOR_APPWORKSPACE);
     }
 
-    ColorSlot ColorChangedSlot() const override { return ColorSlot::ActiveTabPalette; }
-
     void ClientFrame(LookContext& ctx) override {
         const int32_t width = ctx.state.windowWidth, height = ctx.state.windowHeight, band = ctx.state.bandHeight;
         const int32_t active = ctx.state.activeColor;
