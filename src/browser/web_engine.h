@@ -15,8 +15,10 @@ class WebBrowser;
 
 // Checks the user's data and cache folders and, when one cannot be used,
 // points XDG_DATA_HOME and XDG_CACHE_HOME at private temporary folders, so
-// that the toolkit and the web engine's sandbox find folders that work. To
-// be called first in main, before anything asks GLib for those folders.
+// that the toolkit and the web engine's sandbox find folders that work. An
+// XDG_DATA_HOME (or _CACHE_, _CONFIG_, _STATE_HOME) that is a relative path
+// is removed first: the XDG specification says to ignore it. To be called
+// first in main, before anything asks GLib for those folders.
 void PrepareStorage();
 WebKitWebContext* WebEngineContext();
 // The folders the web engine keeps its data in. When the user's data or

@@ -2,6 +2,7 @@
 // are, host names and paths completed, and nothing else changed.
 #include "browser/base/address.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,13 @@ TEST(Address, HostNamesWithAPortAndOtherWordsBeforeAColonAreOpenedAsHttp) {
 TEST(Address, PathsFromTheRootAreFilesTheRestIsHttp) {
     EXPECT_EQ(InterpretAddress("/home/u/a.html"), "file:///home/u/a.html");
     EXPECT_EQ(InterpretAddress("/"), "file:///");
+    // Every character of a file's name stays part of the name: none starts a
+    // query or a fragment, or an escape.
+    EXPECT_EQ(InterpretAddress("/tmp/a?b.html"), "file:///tmp/a%3Fb.html");
+    EXPECT_EQ(InterpretAddress("/tmp/a#b.html"), "file:///tmp/a%23b.html");
+    EXPECT_EQ(InterpretAddress("/tmp/100%.html"), "file:///tmp/100%25.html");
+    EXPECT_EQ(InterpretAddress("/tmp/a b.html"), "file:///tmp/a%20b.html");
+    EXPECT_EQ(InterpretAddress("/备课/教案.html"), "file:///%E5%A4%87%E8%AF%BE/%E6%95%99%E6%A1%88.html");
     EXPECT_EQ(InterpretAddress("example.org"), "http://example.org");
     EXPECT_EQ(InterpretAddress("青禾坊.cn/论坛"), "http://青禾坊.cn/论坛");
     EXPECT_EQ(InterpretAddress(""), "");
@@ -53,4 +61,39 @@ TEST(Address, AnInterpretedAddressIsKeptAsItIs) {
         const std::string once = InterpretAddress(s);
         EXPECT_EQ(InterpretAddress(once), once) << s;
     }
+}
+
+TEST(Address, CommandLineWordsAreAddressesOrFilesOfTheFolderTheyWereGivenIn) {
+    // What exists in the folder /home/t/课 the command was given in.
+    const auto exists = [](const std::string& path) {
+        return path == "/home/t/课/a?b#c.html" || path == "/home/t/课/lesson.html" || path == "/home/t/课/notes";
+    };
+    struct Case {
+        const char* arg;
+        const char* address;
+    } cases[] = {
+        {"https://www.qinghefang.cn/forum", "https://www.qinghefang.cn/forum"},
+        {"about:blank", "about:blank"},
+        {"file:///etc/hosts", "file:///etc/hosts"},
+        {"/srv/x?y.html", "file:///srv/x%3Fy.html"},
+        {"a?b#c.html", "file:///home/t/%E8%AF%BE/a%3Fb%23c.html"},
+        {"lesson.html", "file:///home/t/%E8%AF%BE/lesson.html"},
+        {"notes", "file:///home/t/%E8%AF%BE/notes"},
+        // A path that says it is one, whether or not the file is there.
+        {"./missing.html", "file:///home/t/%E8%AF%BE/missing.html"},
+        {"../up/x.html", "file:///home/t/up/x.html"},
+        // Not there and no path: as typed into the address box.
+        {"www.qinghefang.cn", "http://www.qinghefang.cn"},
+        {"127.0.0.1:8080/forum", "http://127.0.0.1:8080/forum"},
+        {"missing.html", "http://missing.html"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(address::FromCommandLine(c.arg, "/home/t/课", exists), c.address) << c.arg;
+}
+
+TEST(Address, AHomeRelativeCommandLinePathIsUnderTheHomeFolder) {
+    const std::string address = address::FromCommandLine("~/a b.html", "/tmp", nullptr);
+    gchar* expected = g_filename_to_uri((std::string(g_get_home_dir()) + "/a b.html").c_str(), nullptr, nullptr);
+    EXPECT_EQ(address, expected);
+    g_free(expected);
 }

@@ -33,13 +33,56 @@ bool HasScheme(const std::string& s) {
            SchemeIs(scheme, "mailto") || SchemeIs(scheme, "file") || SchemeIs(scheme, "qinghefang");
 }
 
+// The file: address of an absolute path in the file system's encoding; the
+// old plain joining only for a path GLib refuses.
+std::string FileAddress(const std::string& path) {
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    if (!uri) return "file://" + path;
+    std::string out = uri;
+    g_free(uri);
+    return out;
+}
+
+// A path typed into the address box is UTF-8; the file system may use
+// another encoding (G_FILENAME_ENCODING).
+std::string TypedFileAddress(const std::string& typed) {
+    gchar* name = g_filename_from_utf8(typed.c_str(), static_cast<gssize>(typed.size()), nullptr, nullptr, nullptr);
+    if (!name) return FileAddress(typed);
+    std::string out = FileAddress(name);
+    g_free(name);
+    return out;
+}
+
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
 }  // namespace
 
 std::string InterpretAddress(const std::string& typed) {
     if (typed.empty()) return typed;
     if (HasScheme(typed)) return typed;
-    if (typed.front() == '/') return "file://" + typed;
+    if (typed.front() == '/') return TypedFileAddress(typed);
     return "http://" + typed;
+}
+
+std::string FromCommandLine(const std::string& arg, const std::string& cwd,
+                            const std::function<bool(const std::string& path)>& exists) {
+    if (arg.empty() || HasScheme(arg)) return arg;
+    if (arg.front() == '/') return FileAddress(arg);
+    if (StartsWith(arg, "~/")) {
+        gchar* path = g_build_filename(g_get_home_dir(), arg.c_str() + 2, nullptr);
+        std::string out = FileAddress(path);
+        g_free(path);
+        return out;
+    }
+    gchar* path = g_canonicalize_filename(arg.c_str(), cwd.empty() ? nullptr : cwd.c_str());
+    const std::string whole = path;
+    g_free(path);
+    if (StartsWith(arg, "./") || StartsWith(arg, "../") || (exists && exists(whole))) return FileAddress(whole);
+    // Not a file: as the address box takes typed text (which is UTF-8).
+    gchar* utf8 = g_filename_to_utf8(arg.c_str(), -1, nullptr, nullptr, nullptr);
+    std::string out = InterpretAddress(utf8 ? utf8 : arg);
+    g_free(utf8);
+    return out;
 }
 
 std::string HostOf(const std::string& address) {
