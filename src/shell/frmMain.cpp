@@ -29,6 +29,7 @@ constexpr int kTwipsPerPixel = 15;
 frmMain::frmMain(std::string root) : root_(std::move(root)) {
     host_ = std::make_unique<gtkui::FrameHost>(kCaption);
     host_->SetIcon("/cn/qinghefang/browser/art/app-icon.png");
+    place_ = std::make_unique<FramePlace>(*host_, gtkui::WebEngineDataDir() + "/window-place");
     BuildMenus();
     host_->onGo = [this] { RunCommand([this] { Go(); }); };
     host_->onAddressFocus = [this](bool focused) {
@@ -78,6 +79,7 @@ frmMain::~frmMain() {
     pages_.clear();
     find_.reset();
     ActiveWeb.reset();
+    place_.reset();
     host_.reset();
 }
 
@@ -418,7 +420,7 @@ void frmMain::Notice(const std::string& text) {
 }
 
 void frmMain::Show() {
-    host_->ShowMaximized();
+    place_->ShowFrame();
     gtkui::GtkWindowBackend::Instance().ApplyThemeColors();
     // The page has the keyboard at start, not the address box.
     if (ActiveWeb && ActiveWeb->View()) host_->FocusWidget(GTK_WIDGET(ActiveWeb->View()));
@@ -468,6 +470,7 @@ void frmMain::mFiles_Click(int Index) {
             closing_ = true;
             if (session_) session_->EndNormally();
             if (places_) places_->Flush();
+            if (place_) place_->Flush();
             _exit(0);
         default: break;
     }

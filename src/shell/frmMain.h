@@ -15,6 +15,7 @@
 #include "shell/display_text.h"
 #include "shell/find_in_page.h"
 #include "shell/frame_keys.h"
+#include "shell/frame_place.h"
 #include "shell/gtk/clear_data_dialog.h"
 #include "shell/gtk/frame_host.h"
 #include "shell/section_menu_table.h"
@@ -107,7 +108,11 @@ class frmMain {
     frmWebBrowser* PageByHandle(HWND hwnd) const;
     std::vector<HWND> PageHandles() const;
 
+    // Shows the frame where the last run left it (maximized on a first start).
     void Show();
+    // Brings the shown frame to the front with the keyboard (the program was
+    // started again and handed this one its command line).
+    void Present() { host_->Present(); }
 
     // The tab strip over the page windows; the frame keeps its stored properties.
     std::shared_ptr<xsMDITabs> xsMDITabs1;
@@ -197,6 +202,7 @@ class frmMain {
 
     std::string root_;
     std::unique_ptr<gtkui::FrameHost> host_;
+    std::unique_ptr<FramePlace> place_;
     std::unordered_map<HWND, std::unique_ptr<frmWebBrowser>> pages_;
     std::vector<SectionItem> sectionItems_;
     GtkWidget* fileItems_[4] = {};

@@ -801,7 +801,7 @@ void ShellTest::SetUp() {
     // Each test starts as a first run; the phases of a restart test find
     // what the phase before them left.
     if (!port)
-        for (const char* name : {"session", "places.sqlite", "places.sqlite-wal", "places.sqlite-shm"})
+        for (const char* name : {"session", "places.sqlite", "places.sqlite-wal", "places.sqlite-shm", "window-place"})
             g_unlink((gtkui::WebEngineDataDir() + "/" + name).c_str());
     frame = std::make_unique<frmMain>(site->Root());
     frame->Show();

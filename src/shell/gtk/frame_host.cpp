@@ -202,11 +202,16 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_box_pack_start(GTK_BOX(box), statusBar_, FALSE, FALSE, 0);
 
     g_signal_connect(toolbar2_, "size-allocate", G_CALLBACK(OnAllocate), this);
-    g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
-                         gtk_main_quit();
+    g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
+                         auto* self = static_cast<FrameHost*>(d);
+                         if (self->onCloseRequest)
+                             self->onCloseRequest();
+                         else if (gtk_main_level() > 0)
+                             gtk_main_quit();
                          return TRUE;
                      }),
-                     nullptr);
+                     this);
+    WatchPlacement();
     gtk_widget_show_all(box);
     gtk_widget_hide(findBar_);
 }
@@ -216,6 +221,7 @@ FrameHost::~FrameHost() {
     if (popup_) gtk_widget_destroy(popup_);
     if (resizeSource_) g_source_remove(resizeSource_);
     if (menuFitSource_) g_source_remove(menuFitSource_);
+    if (placementSource_) g_source_remove(placementSource_);
     if (IsWindow(frame_)) DestroyWindow(frame_);
     if (window_) {
         gtk_widget_destroy(GTK_WIDGET(window_));

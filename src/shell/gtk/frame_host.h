@@ -121,8 +121,32 @@ class FrameHost {
     void SetTitle(const std::string& title);
     void ShowMaximized();
     void FocusWidget(GtkWidget* widget);
+    // Brings the window to the front and gives it the keyboard.
+    void Present();
+    // The user asked to close the window (its close button, Alt+F4); by
+    // default that ends GTK's main loop.
+    std::function<void()> onCloseRequest;
+
+    // Where the window is and how: its size and position the last time it
+    // was neither maximized nor full screen (what it comes back to), and
+    // whether it is maximized.
+    struct Placement {
+        GdkRectangle normal{};
+        bool maximized = false;
+    };
+    const Placement& CurrentPlacement() const { return placement_; }
+    // Shows the window moved and sized to the normal rectangle, then
+    // maximized if the placement says so.
+    void ShowPlaced(const Placement& placement);
+    // The placement changed: the window was moved, sized, maximized or
+    // restored (told once things have settled, not from inside GTK's event).
+    std::function<void()> onPlacementChanged;
 
   private:
+    void WatchPlacement();
+    void NotePlacement();
+    Placement placement_;
+    guint placementSource_ = 0;
     static void OnAllocate(GtkWidget*, GdkRectangle*, gpointer);
     GtkWidget* BuildFindBar();
     void Place(const GdkRectangle& r);

@@ -1,0 +1,81 @@
+// The frame window's placement: watched as the window is moved, sized,
+// maximized and restored, and given back when the window is shown.
+#include "shell/gtk/frame_host.h"
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+namespace gtkui {
+
+namespace {
+// Whether the display maximizes windows: on X11 only a window manager that
+// says it does. Without one GDK still marks a window it was asked to
+// maximize before it was shown as maximized, and the frame then takes the
+// work area itself (ShowMaximized): its size is its normal one.
+bool MaximizingHonoured(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    if (GDK_IS_X11_DISPLAY(display))
+        return gdk_x11_screen_supports_net_wm_hint(gdk_display_get_default_screen(display),
+                                                   gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
+#endif
+    (void)window;
+    return true;
+}
+
+constexpr int kNotNormal = GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED |
+                           GDK_WINDOW_STATE_TILED | GDK_WINDOW_STATE_TOP_TILED | GDK_WINDOW_STATE_BOTTOM_TILED |
+                           GDK_WINDOW_STATE_LEFT_TILED | GDK_WINDOW_STATE_RIGHT_TILED;
+
+bool SameRect(const GdkRectangle& a, const GdkRectangle& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+}  // namespace
+
+void FrameHost::WatchPlacement() {
+    // Both events come before GTK has taken the new geometry in: the
+    // placement is read on the next turn of the loop.
+    auto later = +[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
+        auto* self = static_cast<FrameHost*>(d);
+        if (!self->placementSource_)
+            self->placementSource_ = g_idle_add(
+                +[](gpointer data) -> gboolean {
+                    auto* s = static_cast<FrameHost*>(data);
+                    s->placementSource_ = 0;
+                    s->NotePlacement();
+                    return G_SOURCE_REMOVE;
+                },
+                self);
+        return FALSE;
+    };
+    g_signal_connect(window_, "configure-event", G_CALLBACK(later), this);
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(later), this);
+}
+
+void FrameHost::NotePlacement() {
+    GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gw || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
+    int state = gdk_window_get_state(gw);
+    if (!MaximizingHonoured(window_)) state &= ~(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_TILED);
+    Placement now = placement_;
+    now.maximized = (state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    if (!(state & kNotNormal) && !fullScreen_) {
+        gtk_window_get_position(window_, &now.normal.x, &now.normal.y);
+        gtk_window_get_size(window_, &now.normal.width, &now.normal.height);
+    }
+    if (now.maximized == placement_.maximized && SameRect(now.normal, placement_.normal)) return;
+    placement_ = now;
+    if (onPlacementChanged) onPlacementChanged();
+}
+
+void FrameHost::ShowPlaced(const Placement& p) {
+    placement_ = p;
+    Place(p.normal);
+    if (p.maximized) gtk_window_maximize(window_);
+    gtk_widget_show(GTK_WIDGET(window_));
+}
+
+void FrameHost::Present() { gtk_window_present(window_); }
+
+}  // namespace gtkui
