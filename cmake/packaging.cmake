@@ -6,7 +6,9 @@ include(GNUInstallDirs)
 if(TARGET qinghefang-browser)
   install(TARGETS qinghefang-browser RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/qinghefang-browser.desktop
+# The desktop entry is named after the application's ID (src/app/main.cpp). It
+# offers the program for web addresses and pages without making it the default.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/cn.qinghefang.Browser.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)
   if(size EQUAL 48)

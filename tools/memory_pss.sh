@@ -89,7 +89,9 @@ run() {
   shift
   local run=$tmp/run-$label
   mkdir -p "$run"
-  XDG_DATA_HOME=$run/data XDG_CACHE_HOME=$run/cache XDG_RUNTIME_DIR=$run HOME=$run "$demo" >"$run/out" 2>"$run/err" &
+  # No session bus: the demo runs alone, never handing off to a running one.
+  XDG_DATA_HOME=$run/data XDG_CACHE_HOME=$run/cache XDG_RUNTIME_DIR=$run HOME=$run \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$run/no-bus" "$demo" >"$run/out" 2>"$run/err" &
   app=$!
   for _ in $(seq 100); do grep -q '^sample site:' "$run/out" 2>/dev/null && break; sleep 0.1; done
   grep -q '^sample site:' "$run/out" || { echo "the demo did not start" >&2; cat "$run/err" >&2; exit 1; }

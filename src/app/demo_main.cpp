@@ -1,37 +1,34 @@
-// The demo: the browser on the bundled sample site, served on 127.0.0.1.
-#include <gtk/gtk.h>
+// The demo: the browser on the bundled sample site, served on 127.0.0.1. It
+// has an application ID of its own, so that it never hands its command line
+// to a running copy of the real program, nor the program to it.
+#include <glib.h>
 
 #include <cstdio>
+#include <memory>
 
-#include "browser/web_engine.h"
-#include "platform/gtk/gtk_backend.h"
-#include "platform/user32.h"
-#include "shell/frmMain.h"
+#include "app/application.h"
 #include "site/site_server.h"
 
-int main(int argc, char** argv) {
-    gtkui::PrepareStorage();
-    gtkui::InstallFontSubstitutes();
-    gtk_init(&argc, &argv);
+namespace {
+std::unique_ptr<site::SiteServer> g_site;
+
+std::string StartSite() {
     // QHF_DEMO_PORT fixes the sample site's port (a measurement that starts
     // the demo again on pages of an earlier run needs the same addresses).
     const char* port = g_getenv("QHF_DEMO_PORT");
-    site::SiteServer site(port ? static_cast<unsigned>(g_ascii_strtoull(port, nullptr, 10)) : 0u);
-    if (!site.Ok()) {
+    g_site = std::make_unique<site::SiteServer>(port ? static_cast<unsigned>(g_ascii_strtoull(port, nullptr, 10)) : 0u);
+    if (!g_site->Ok()) {
         std::fprintf(stderr, "qinghefang-demo: the sample site cannot listen on 127.0.0.1\n");
-        return 1;
+        return {};
     }
-    std::printf("sample site: %s\n", site.Root().c_str());
+    std::printf("sample site: %s\n", g_site->Root().c_str());
     std::fflush(stdout);
-    gtkui::WebEngineStartEarly(site.Root());
-    user32::SetBackend(&gtkui::GtkWindowBackend::Instance());
-    {
-        frmMain frame(site.Root());
-        if (frame.ActiveWeb) gtkui::ReportStartToFirstLoad(*frame.ActiveWeb);
-        frame.Show();
-        gtk_main();
-    }
-    user32::SetBackend(nullptr);
-    gtkui::WebEngineRemoveTemporaryStorage();
-    return 0;
+    return g_site->Root();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = app::Run(argc, argv, {"cn.qinghefang.Browser.Demo", "qinghefang-demo", StartSite});
+    g_site.reset();
+    return status;
 }

@@ -7,7 +7,18 @@ src="$2"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-desktop-file-validate "$src/packaging/qinghefang-browser.desktop"
+# The desktop entry is named after the application's ID and validates
+# without a word (no error, warning or hint).
+id=cn.qinghefang.Browser
+entry="$src/packaging/$id.desktop"
+out=$(desktop-file-validate "$entry" 2>&1) || { echo "$out"; exit 1; }
+[[ -z $out ]] || { echo "desktop-file-validate: $out"; exit 1; }
+key() { sed -n "s/^$1=//p" "$entry"; }
+[[ $(key Exec) == "qinghefang-browser %U" ]]
+[[ $(key StartupWMClass) == "$id" ]]
+[[ $(key StartupNotify) == true ]]
+[[ $(key MimeType) == "x-scheme-handler/http;x-scheme-handler/https;text/html;" ]]
+grep -q '^Keywords=.*浏览器;.*browser;' "$entry"
 (cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
 deb=$(ls "$scratch"/out/qinghefang-browser_*_amd64.deb)
 info=$(dpkg-deb -I "$deb")
@@ -15,8 +26,8 @@ grep -q "Package: qinghefang-browser" <<<"$info"
 grep -q "libwebkit2gtk-4.1" <<<"$info"   # shared-library dependencies were computed
 dpkg-deb -x "$deb" "$scratch/root"
 test -x "$scratch/root/usr/bin/qinghefang-browser"
-desktop-file-validate "$scratch/root/usr/share/applications/qinghefang-browser.desktop"
-grep -q "^Exec=qinghefang-browser" "$scratch/root/usr/share/applications/qinghefang-browser.desktop"
+desktop-file-validate "$scratch/root/usr/share/applications/$id.desktop"
+cmp "$entry" "$scratch/root/usr/share/applications/$id.desktop"
 for s in 16 24 32 48 64 128 256; do
   test -s "$scratch/root/usr/share/icons/hicolor/${s}x${s}/apps/qinghefang-browser.png"
 done
