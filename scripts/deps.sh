@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need,
-# and only when one of them is missing.
+# Installs the Debian packages the program needs, or everything the tests
+# need as well, and only when one of them is missing.
+#   source scripts/deps.sh; qhf_install_deps           the program and the tests (./test)
+#   source scripts/deps.sh; qhf_install_deps program   the program alone (./run)
 set -euo pipefail
 
-QHF_PACKAGES=(
+# Building and running the program.
+QHF_PROGRAM_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  clang libclang-rt-14-dev clang-format
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglib2.0-dev libpango1.0-dev libcairo2-dev libfontconfig-dev libsqlite3-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
+  fonts-wqy-microhei fonts-dejavu-core bubblewrap
+)
+
+# Building and running the tests, the fuzzers and the benchmarks, and
+# checking the code and the package.
+QHF_TEST_PACKAGES=(
+  clang libclang-rt-14-dev clang-format
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick openssl poppler-utils
   sway libwayland-dev libxkbcommon-dev
-  fonts-wqy-microhei fonts-dejavu-core
-  desktop-file-utils dpkg-dev file
-  dbus-daemon at-spi2-core python3-pyatspi
+  desktop-file-utils dpkg-dev file locales
+  dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
 )
 
 qhf_install_deps() {
+  local wanted=("${QHF_PROGRAM_PACKAGES[@]}")
+  if [[ ${1:-all} != program ]]; then wanted+=("${QHF_TEST_PACKAGES[@]}"); fi
   local missing=()
-  for p in "${QHF_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
