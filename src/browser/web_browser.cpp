@@ -10,6 +10,7 @@
 #include "browser/downloads.h"
 #include "browser/page_dialogs.h"
 #include "browser/site.h"
+#include "browser/view_accessible.h"
 #include "browser/web_engine.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
@@ -185,6 +186,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     view_ = view;
     g_object_ref_sink(view_);
     g_object_set_data(G_OBJECT(view_), "qhf-browser", this);
+    FollowViewStates(view_);
     InstallDownloadHandling();
     ConfigureView(view_);
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::OnLoadChanged), this);

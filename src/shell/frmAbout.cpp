@@ -183,13 +183,10 @@ void frmAbout::Show(GtkWindow* owner, const std::string& siteRoot) {
                          return TRUE;
                      }),
                      nullptr);
-    // Read whole when it opens, as a message box is: an alert whose
-    // description is everything it says.
-    AtkObject* accessible = gtk_widget_get_accessible(win);
-    atk_object_set_role(accessible, ATK_ROLE_ALERT);
-    const std::string said =
-        std::string(kTitleLine) + "。" + kProduct + " " + kVersion + "。" + siteRoot + "。" + kNotice;
-    atk_object_set_description(accessible, said.c_str());
+    // Read whole when it opens, as a message box is: a screen reader reads
+    // an alert's labels when it comes up (a description would be read after
+    // them a second time).
+    atk_object_set_role(gtk_widget_get_accessible(win), ATK_ROLE_ALERT);
     gtk_widget_show_all(win);
     gtk_widget_grab_focus(ok);
 }

@@ -259,7 +259,7 @@ void frmMain::RestorePages(const session::Session& last) {
 }
 
 frmWebBrowser& frmMain::RestorePage(const session::PageRecord& record, bool now) {
-    auto page = std::make_unique<frmWebBrowser>(*this);
+    auto page = std::make_unique<frmWebBrowser>(*this, record.address);
     frmWebBrowser& ref = *page;
     pages_[page->hWnd()] = std::move(page);
     // A zoom the page had is its site's, if the site has none kept.
@@ -439,12 +439,11 @@ void frmMain::Show() {
 
 frmWebBrowser& frmMain::NewPage(const std::string& strUrl, bool background) {
     const HWND before = static_cast<HWND>(SendMessageA(MdiClient(), WM_MDIGETACTIVE, 0, 0));
-    auto page = std::make_unique<frmWebBrowser>(*this);
+    // Until its document comes, the page is named by what it was asked to open.
+    auto page = std::make_unique<frmWebBrowser>(*this, gtkui::WebBrowser::InterpretAddress(strUrl));
     frmWebBrowser& ref = *page;
     const HWND h = page->hWnd();
     pages_[h] = std::move(page);
-    // Until its document comes, the page is named by what it was asked to open.
-    ref.m_URL = gtkui::WebBrowser::InterpretAddress(strUrl);
     ShowFrameTitle();
     if (background && PageByHandle(before)) {
         SendMessageA(MdiClient(), WM_MDIACTIVATE, static_cast<WPARAM>(before), 0);
@@ -552,6 +551,10 @@ void frmMain::ShowFrameTitle() {
     const frmWebBrowser* p = pages_.empty() ? nullptr : PageByHandle(ActiveHwnd);
     std::string name = p ? p->Title() : std::string();
     if (name.empty() && p) name = p->m_URL;
+    // A page being made (active before it is kept, or not yet asked to open
+    // anything) has no name yet: the title waits for it rather than say the
+    // product's name alone for a moment (a screen reader speaks both).
+    if (name.empty() && !pages_.empty() && ActiveHwnd && IsWindow(ActiveHwnd)) return;
     host_->SetTitle(name.empty() ? std::string(kCaption) : DisplayText(name) + " - " + kCaption);
 }
 

@@ -1,12 +1,13 @@
 #include "shell/frmWebBrowser.h"
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "browser/view_accessible.h"
 #include "platform/user32.h"
 #include "platform/utf.h"
 #include "shell/frmMain.h"
@@ -24,7 +25,7 @@ void frmWebBrowser::EnsureClass() {
     (void)done;
 }
 
-frmWebBrowser::frmWebBrowser(frmMain& main) : main_(main) {
+frmWebBrowser::frmWebBrowser(frmMain& main, std::string asked) : m_URL(std::move(asked)), main_(main) {
     EnsureClass();
     MDICREATESTRUCTA cs;
     cs.szClass = kClassName;
@@ -237,8 +238,7 @@ void frmWebBrowser::RefusedPopup() {
 void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {
     SetWindowTextA(hwnd_, Text);
     // The page as a screen reader names it when it takes the keyboard.
-    if (WebKitWebView* view = WebBrowser1->View())
-        atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(view)), DisplayText(Text).c_str());
+    if (WebKitWebView* view = WebBrowser1->View()) gtkui::NameViewAccessible(view, DisplayText(Text));
     // A page without a document of its own yet keeps the address it was asked to open.
     if (!WebBrowser1->LocationURL().empty()) m_URL = WebBrowser1->LocationURL();
     if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);

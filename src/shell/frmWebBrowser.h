@@ -19,7 +19,9 @@ class frmWebBrowser {
 
     // Creates the window as a child of the frame's MDI client; it becomes the
     // active page window.
-    explicit frmWebBrowser(frmMain& main);
+    // `asked`: the address the page is made to open, its name until its
+    // document comes (the tab's name from the moment the window is made).
+    explicit frmWebBrowser(frmMain& main, std::string asked = {});
     ~frmWebBrowser();
     frmWebBrowser(const frmWebBrowser&) = delete;
     frmWebBrowser& operator=(const frmWebBrowser&) = delete;

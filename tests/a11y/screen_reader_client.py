@@ -7,125 +7,16 @@ button bar, opens a second page through a section menu item, activates a tab
 through its action and closes one through its close action, and checks that
 each change is announced. Exits non-zero with a reason on the first fault.
 """
-import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-APP = sys.argv[1] if len(sys.argv) > 1 else "qinghefang-demo"
+from atspi_common import (action_index, address_text, app, check, do, find_all, focused_tab, items, key, loaded_title,
+                          pump, report_and_exit, states, tab_list, tabs, use_program, wait_for)
+
+use_program(sys.argv[1] if len(sys.argv) > 1 else "qinghefang-demo")
 TOOL_BUTTONS = ["后退", "前进", "停止", "刷新", "主页", "搜索", "购物", "关于"]
 STRIP_BUTTONS = ["向左滚动", "向右滚动", "关闭网页"]
-failures = []
-
-
-def fail(msg):
-    print("FAIL:", msg, flush=True)
-    failures.append(msg)
-
-
-def check(cond, msg):
-    if not cond:
-        fail(msg)
-    return cond
-
-
-def pump(seconds):
-    """Lets the bus deliver events for a while."""
-    ctx = GLib.MainContext.default()
-    end = time.time() + seconds
-    while time.time() < end:
-        while ctx.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
-def wait_for(what, probe, timeout=60):
-    end = time.time() + timeout
-    while time.time() < end:
-        try:
-            value = probe()
-        except Exception:  # objects come and go while pages open and close
-            value = None
-        if value:
-            return value
-        pump(0.2)
-    fail("timed out waiting for " + what)
-    print("Tree of the program:", flush=True)
-    dump()
-    sys.exit(1)
-
-
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == APP:
-            return a
-    return None
-
-
-def find_all(root, pred):
-    return pyatspi.utils.findAllDescendants(root, pred)
-
-
-def dump(node=None, depth=0):
-    node = node or app()
-    if node is None or depth > 14:
-        return
-    try:
-        print("  " * depth + f"{node.getRoleName()} '{node.name}'", flush=True)
-        for child in node:
-            if child is not None:
-                dump(child, depth + 1)
-    except Exception:
-        pass
-
-
-def states(node):
-    return node.getState()
-
-
-def tab_list():
-    lists = find_all(app(), lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST and n.name == "网页标签")
-    return lists[0] if lists else None
-
-
-def items():
-    lst = tab_list()
-    return [lst.getChildAtIndex(i) for i in range(lst.childCount)]
-
-
-def tabs():
-    return [n for n in items() if n.getRole() == pyatspi.ROLE_PAGE_TAB]
-
-
-def action_index(node, name):
-    act = node.queryAction()
-    for i in range(act.nActions):
-        if act.getName(i) == name:
-            return i
-    return -1
-
-
-def do(node, name):
-    i = action_index(node, name)
-    if not check(i >= 0, f"'{node.name}' has no action '{name}'"):
-        return False
-    return node.queryAction().doAction(i)
-
-
-def address_text():
-    boxes = find_all(app(), lambda n: n.name == "地址" and n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
-    if not boxes:
-        return None
-    text = boxes[0].queryText()
-    return text.getText(0, text.characterCount)
-
-
-def loaded_title(tab):
-    # While its page loads a tab goes by the page's address; then by its title.
-    name = tab.name
-    return name if name and name != "Loading..." and not name.startswith("http") else None
 
 
 events = []
@@ -166,7 +57,7 @@ def main():
     check(any(t == "object:children-changed:add" for t, _, _ in events), "the new tab was announced")
 
     all_items = items()
-    check(len(all_items) == 5, f"two tabs and three buttons, got {len(all_items)}")
+    check(len(all_items) == 2, f"the list holds the two tabs alone, got {len(all_items)}")
     t1, t2 = tabs()
     check(t1.name == first_name, "the first tab keeps its name")
     check(states(t2).contains(pyatspi.STATE_SELECTED), "the new page's tab is selected")
@@ -174,7 +65,8 @@ def main():
     for t in (t1, t2):
         check(states(t).contains(pyatspi.STATE_SHOWING), f"tab '{t.name}' is showing")
         check(action_index(t, "click") >= 0 and action_index(t, "close") >= 0, f"tab '{t.name}' activates and closes")
-    buttons = [n for n in all_items if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    bar = find_all(app(), lambda n: n.getRole() == pyatspi.ROLE_TOOL_BAR and n.name == "网页标签按钮")
+    buttons = [bar[0].getChildAtIndex(i) for i in range(bar[0].childCount)] if bar else []
     check([b.name for b in buttons] == STRIP_BUTTONS, f"strip buttons {[b.name for b in buttons]}")
     if len(buttons) == 3:
         enabled = [states(b).contains(pyatspi.STATE_ENABLED) for b in buttons]
@@ -206,15 +98,6 @@ def main():
     check(any(t == "object:children-changed:remove" for t, _, _ in events), "the closed tab was announced")
 
     keyboard_on_the_band()
-
-
-def key(name):
-    subprocess.run(["xdotool", "key", name], check=True)
-
-
-def focused_tab():
-    found = [t for t in tabs() if states(t).contains(pyatspi.STATE_FOCUSED)]
-    return found[0] if len(found) == 1 else None
 
 
 def keyboard_on_the_band():
@@ -257,7 +140,4 @@ def keyboard_on_the_band():
 
 
 main()
-if failures:
-    print(f"{len(failures)} fault(s)", flush=True)
-    sys.exit(1)
-print("screen reader client: all checks passed", flush=True)
+report_and_exit("screen reader client")

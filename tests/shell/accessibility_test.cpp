@@ -15,19 +15,6 @@ using namespace e2e;
 
 namespace {
 
-AtkObject* TabList() {
-    GtkWidget* area = gtkui::GtkWindowBackend::Instance().MdiArea();
-    if (!area) return nullptr;
-    AtkObject* panel = gtk_widget_get_accessible(area);
-    for (gint i = 0; i < atk_object_get_n_accessible_children(panel); ++i) {
-        AtkObject* child = atk_object_ref_accessible_child(panel, i);
-        const bool list = child && atk_object_get_role(child) == ATK_ROLE_PAGE_TAB_LIST;
-        if (child) g_object_unref(child);
-        if (list) return child;  // the panel keeps it
-    }
-    return nullptr;
-}
-
 struct Seen {
     AtkRole role;
     std::string name;
@@ -57,13 +44,15 @@ TEST_F(ShellTest, AScreenReaderFindsReadsAndPressesTheTabs) {
     frame->NewPage(Url(site::kArticlePath));
     frmWebBrowser* article = Active();
     ASSERT_TRUE(WaitLoaded(article));
-    AtkObject* list = TabList();
+    AtkObject* list = BandContainer(ATK_ROLE_PAGE_TAB_LIST);
+    AtkObject* bar = BandContainer(ATK_ROLE_TOOL_BAR);
     ASSERT_NE(list, nullptr);
-    // Two tabs named by their pages' whole titles, the second selected, then
-    // the two arrows (nothing to scroll) and the close button.
+    ASSERT_NE(bar, nullptr);
+    // Two tabs named by their pages' whole titles, the second selected, and
+    // nothing else in the list: a screen reader counts a tab's place among them.
     ASSERT_TRUE(RunUntil([&] {
         const auto items = Items(list);
-        return items.size() == 5 && items[1].name == article->Caption();
+        return items.size() == 2 && items[1].name == article->Caption();
     }));
     auto items = Items(list);
     EXPECT_EQ(items[0].role, ATK_ROLE_PAGE_TAB);
@@ -71,13 +60,17 @@ TEST_F(ShellTest, AScreenReaderFindsReadsAndPressesTheTabs) {
     EXPECT_FALSE(items[0].selected);
     EXPECT_TRUE(items[1].selected);
     EXPECT_GT(items[1].name.size(), 30u) << "the whole title, longer than the tab shows";
+    // The strip's buttons beside the list: the two arrows (nothing to scroll) and the close button.
+    EXPECT_STREQ(atk_object_get_name(bar), "网页标签按钮");
     const Seen buttons[] = {{ATK_ROLE_PUSH_BUTTON, "向左滚动", false, false},
                             {ATK_ROLE_PUSH_BUTTON, "向右滚动", false, false},
                             {ATK_ROLE_PUSH_BUTTON, "关闭网页", false, true}};
+    const auto shown = Items(bar);
+    ASSERT_EQ(shown.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(items[2 + i].role, buttons[i].role) << i;
-        EXPECT_EQ(items[2 + i].name, buttons[i].name) << i;
-        EXPECT_EQ(items[2 + i].enabled, buttons[i].enabled) << i;
+        EXPECT_EQ(shown[i].role, buttons[i].role) << i;
+        EXPECT_EQ(shown[i].name, buttons[i].name) << i;
+        EXPECT_EQ(shown[i].enabled, buttons[i].enabled) << i;
     }
 
     // Where the first tab is on the screen is where the real pointer presses it.
@@ -104,11 +97,12 @@ TEST_F(ShellTest, AScreenReaderFindsReadsAndPressesTheTabs) {
     AtkObject* selected = atk_selection_ref_selection(ATK_SELECTION(list), 0);
     EXPECT_EQ(selected, tab2);
     if (selected) g_object_unref(selected);
-    AtkObject* close = atk_object_ref_accessible_child(list, 4);
+    AtkObject* close = atk_object_ref_accessible_child(bar, 2);
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(close), 0));
-    EXPECT_TRUE(RunUntil([&] { return Items(list).size() == 4 && Active() == first; }));
+    EXPECT_TRUE(RunUntil([&] { return Items(list).size() == 1 && Active() == first; }));
+    EXPECT_EQ(Items(bar).size(), 3u);
     // A disabled arrow refuses the press.
-    AtkObject* left = atk_object_ref_accessible_child(list, 1);
+    AtkObject* left = atk_object_ref_accessible_child(bar, 0);
     EXPECT_FALSE(atk_action_do_action(ATK_ACTION(left), 0));
     for (AtkObject* o : {tab1, tab2, close, left}) g_object_unref(o);
 }

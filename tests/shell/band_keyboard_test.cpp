@@ -40,17 +40,6 @@ bool KeyUntil(const char* key, const std::function<bool()>& done) {
     return RunUntil(done);
 }
 
-AtkObject* TabList() {
-    AtkObject* panel = gtk_widget_get_accessible(Area());
-    for (gint i = 0; i < atk_object_get_n_accessible_children(panel); ++i) {
-        AtkObject* child = atk_object_ref_accessible_child(panel, i);
-        const bool list = child && atk_object_get_role(child) == ATK_ROLE_PAGE_TAB_LIST;
-        if (child) g_object_unref(child);
-        if (list) return child;  // the panel keeps it
-    }
-    return nullptr;
-}
-
 bool HasState(AtkObject* o, AtkStateType state) {
     AtkStateSet* set = atk_object_ref_state_set(o);
     const bool has = atk_state_set_contains_state(set, state);
@@ -163,9 +152,9 @@ TEST_F(ShellTest, AScreenReaderHearsWhichTabHasTheKeyboardAndWhereTheBandIs) {
     ASSERT_EQ(more, 0);
     const gint n = static_cast<gint>(strip.Tabs().size());
     const std::string ofN = " of " + std::to_string(n);
-    AtkObject* list = TabList();
+    AtkObject* list = BandContainer(ATK_ROLE_PAGE_TAB_LIST);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return atk_object_get_n_accessible_children(list) == n + 3; }));
+    ASSERT_TRUE(RunUntil([&] { return atk_object_get_n_accessible_children(list) == n; }));
     // The band: on screen where the client's widget is, its rows above the pages.
     gint x = 0, y = 0, w = 0, h = 0;
     atk_component_get_extents(ATK_COMPONENT(list), &x, &y, &w, &h, ATK_XY_SCREEN);
@@ -229,7 +218,7 @@ TEST_F(ShellTest, AScreenReaderHearsWhichTabHasTheKeyboardAndWhereTheBandIs) {
         &changes);
     ASSERT_TRUE(KeyUntil("Right", [&] { return FocusedChild(list).find("|2" + ofN) != std::string::npos; }));
     ASSERT_TRUE(KeyUntil("Right", [&] { return FocusedChild(list).find("|3" + ofN) != std::string::npos; }));
-    ASSERT_TRUE(KeyUntil("Delete", [&] { return atk_object_get_n_accessible_children(list) == n + 2; }));
+    ASSERT_TRUE(KeyUntil("Delete", [&] { return atk_object_get_n_accessible_children(list) == n - 1; }));
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].index, 2u);
     EXPECT_EQ(changes[0].child, tabs[2]);
@@ -242,10 +231,10 @@ TEST_F(ShellTest, AScreenReaderHearsWhichTabHasTheKeyboardAndWhereTheBandIs) {
 
     // The tab actions answer whether they worked: a close that closes, and
     // the close button's distinct name.
-    AtkObject* closeButton = atk_object_ref_accessible_child(list, n + 1);
+    AtkObject* closeButton = atk_object_ref_accessible_child(BandContainer(ATK_ROLE_TOOL_BAR), 2);
     EXPECT_STREQ(atk_object_get_name(closeButton), "关闭网页");
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(tabs[0]), 1));
-    EXPECT_EQ(atk_object_get_n_accessible_children(list), n + 1);
+    EXPECT_EQ(atk_object_get_n_accessible_children(list), n - 2);
     EXPECT_FALSE(atk_action_do_action(ATK_ACTION(tabs[0]), 1)) << "its page is gone";
     g_object_unref(closeButton);
     g_signal_handler_disconnect(list, removed);

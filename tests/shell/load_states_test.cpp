@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/accessible.h"
 #include "platform/user32.h"
@@ -233,9 +235,19 @@ TEST_F(ShellTest, TheWindowsTitleFollowsThePageShownAndIsTheProductNameWithNone)
     frmWebBrowser* home = Active();
     ASSERT_TRUE(WaitLoaded(home));
     EXPECT_TRUE(RunUntil([&] { return title() == home->Title() + " - " + product; })) << title();
-    // A new page: its address until its title comes, then its title.
+    // A new page: its address until its title comes, then its title; never
+    // the product's name alone while the page is being made.
+    std::vector<std::string> said;
+    const gulong watch = g_signal_connect(
+        frame->Host().Window(), "notify::title", G_CALLBACK(+[](GtkWindow* w, GParamSpec*, gpointer titles) {
+            static_cast<std::vector<std::string>*>(titles)->push_back(gtk_window_get_title(w));
+        }),
+        &said);
     frmWebBrowser& target = frame->NewPage(Url("/target"));
     EXPECT_TRUE(RunUntil([&] { return title() == "目标页 - " + product; })) << title();
+    g_signal_handler_disconnect(frame->Host().Window(), watch);
+    EXPECT_EQ(std::count(said.begin(), said.end(), product), 0) << testing::PrintToString(said);
+    EXPECT_EQ(said.front(), Url("/target") + " - " + product);
     // A page whose title changes while shown.
     target.WebBrowser1->RunJavaScript("document.title = '<b>改了</b>\\u202E'");
     EXPECT_TRUE(RunUntil([&] { return title().rfind("<b>改了</b>", 0) == 0; })) << title();

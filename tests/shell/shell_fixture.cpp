@@ -659,6 +659,18 @@ GtkWidget* FocusedWindow(GType type) {
     return w && gtk_window_is_active(GTK_WINDOW(w)) ? w : nullptr;
 }
 
+AtkObject* BandContainer(AtkRole role) {
+    GtkWidget* area = gtkui::GtkWindowBackend::Instance().MdiArea();
+    AtkObject* panel = area ? gtk_widget_get_accessible(area) : nullptr;
+    for (gint i = 0; panel && i < atk_object_get_n_accessible_children(panel); ++i) {
+        AtkObject* child = atk_object_ref_accessible_child(panel, i);
+        const bool found = child && atk_object_get_role(child) == role;
+        if (child) g_object_unref(child);
+        if (found) return child;  // the panel keeps it
+    }
+    return nullptr;
+}
+
 std::string Eval(gtkui::WebBrowser& b, const std::string& script) {
     bool finished = false;
     std::string result;

@@ -87,6 +87,10 @@ GtkWidget* FindLabeled(GtkWidget* root, GType type, const std::string& text);
 GtkWidget* ShownWindow(GType type);
 // The same, once it has the keyboard: keys pressed now reach it.
 GtkWidget* FocusedWindow(GType type);
+// The band's accessible container of the role: the page-tab list
+// (ATK_ROLE_PAGE_TAB_LIST) or the strip's buttons (ATK_ROLE_TOOL_BAR); the
+// pages' area keeps it.
+AtkObject* BandContainer(AtkRole role);
 // Presses and releases a key or key combination on the test's display.
 void XKey(const std::string& keys);
 // Any other xdotool command line on the test's display (X11 only: under

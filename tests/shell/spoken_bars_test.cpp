@@ -107,7 +107,13 @@ TEST_F(ShellTest, TheAboutBoxIsAnAlertReadWholeWithNoUnnamedStops) {
     ASSERT_TRUE(RunUntil([&] { return frmAbout::Current() && gtk_widget_get_mapped(frmAbout::Current()); }));
     AtkObject* a = gtk_widget_get_accessible(frmAbout::Current());
     EXPECT_EQ(atk_object_get_role(a), ATK_ROLE_ALERT);
-    const std::string said = atk_object_get_description(a) ? atk_object_get_description(a) : "";
+    // What a screen reader reads of an alert: its labels, in order; nothing twice.
+    std::vector<AtkObject*> labels;
+    Collect(
+        a, [](AtkObject* o) { return atk_object_get_role(o) == ATK_ROLE_LABEL; }, &labels);
+    std::string said;
+    for (AtkObject* l : labels) said += Name(l) + " ";
+    EXPECT_EQ(atk_object_get_description(a) ? std::string(atk_object_get_description(a)) : "", "");
     for (const std::string& part : {std::string("设计开发：远山"), std::string("qinghef"), std::string("v1.0.0"),
                                     std::string(frmAbout::kNotice), frame->Root()})
         EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
@@ -117,6 +123,30 @@ TEST_F(ShellTest, TheAboutBoxIsAnAlertReadWholeWithNoUnnamedStops) {
     EXPECT_EQ(Name(gtk_widget_get_accessible(stops[0])), "确定");
     XKey("Return");
     EXPECT_TRUE(RunUntil([&] { return frmAbout::Current() == nullptr; }));
+}
+
+// The page with the keyboard is named by its title and tells the states of
+// a widget that works; a hidden page is not showing.
+TEST_F(ShellTest, APageTellsItsTitleAndStatesNeverDisabled) {
+    frmWebBrowser* home = Active();
+    ASSERT_TRUE(WaitLoaded(home));
+    frmWebBrowser& target = frame->NewPage(Url("/target"));
+    ASSERT_TRUE(RunUntil([&] { return target.Title() == "目标页" && !target.WebBrowser1->IsLoading(); }));
+    GtkWidget* view = GTK_WIDGET(target.WebBrowser1->View());
+    frame->Host().FocusWidget(view);
+    ASSERT_TRUE(RunUntil([&] { return gtk_widget_has_focus(view); }));
+    AtkObject* page = gtk_widget_get_accessible(view);
+    EXPECT_EQ(Name(page), "目标页");
+    AtkStateSet* states = atk_object_ref_state_set(page);
+    for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_SHOWING,
+                           ATK_STATE_FOCUSABLE, ATK_STATE_FOCUSED})
+        EXPECT_TRUE(atk_state_set_contains_state(states, s)) << atk_state_type_get_name(s);
+    g_object_unref(states);
+    AtkObject* hidden = gtk_widget_get_accessible(GTK_WIDGET(home->WebBrowser1->View()));
+    states = atk_object_ref_state_set(hidden);
+    EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_SHOWING));
+    EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_FOCUSED));
+    g_object_unref(states);
 }
 
 }  // namespace e2e

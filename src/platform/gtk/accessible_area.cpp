@@ -2,6 +2,7 @@
 
 #include <gtk/gtk-a11y.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,8 +119,7 @@ AtkStateSet* qhf_item_ref_state_set(AtkObject* obj) {
     return set;
 }
 
-// A page tab's place among the tabs ("3 of 7"): the buttons after the tabs
-// are no part of that set.
+// A page tab's place among the tabs ("3 of 7").
 AtkAttributeSet* qhf_item_get_attributes(AtkObject* obj) {
     const QhfItem* self = AsItem(obj);
     if (self->shown.role != AccessibleRole::PageTab) return nullptr;
@@ -190,9 +190,14 @@ void qhf_item_component_init(AtkComponentIface* iface) { iface->get_extents = qh
 
 // ---- The page-tab list ------------------------------------------------------
 
+// The band's items in two containers, as the toolkit's notebook keeps its
+// tabs apart from its buttons: the page-tab list (a screen reader counts a
+// tab's place among the list's children, "2 of 7") and the strip's buttons.
 struct QhfTabList {
     AtkObject parent;
-    GPtrArray* items;  // of QhfItem, owned
+    GPtrArray* items;      // of QhfItem, owned
+    AccessibleRole holds;  // the role of the items it holds
+    gint place;            // its index in the area's accessible
 };
 struct QhfTabListClass {
     AtkObjectClass parent_class;
@@ -239,7 +244,11 @@ void qhf_tab_list_selection_init(AtkSelectionIface* iface) {
     iface->add_selection = qhf_tab_list_add_selection;
 }
 
-void qhf_tab_list_init(QhfTabList* self) { self->items = g_ptr_array_new_with_free_func(g_object_unref); }
+void qhf_tab_list_init(QhfTabList* self) {
+    self->items = g_ptr_array_new_with_free_func(g_object_unref);
+    self->holds = AccessibleRole::PageTab;
+    self->place = 0;
+}
 
 void qhf_tab_list_finalize(GObject* obj) {
     g_ptr_array_unref(AsList(obj)->items);
@@ -254,9 +263,23 @@ AtkObject* qhf_tab_list_ref_child(AtkObject* obj, gint i) {
     return ATK_OBJECT(g_object_ref(g_ptr_array_index(items, i)));
 }
 
-gint qhf_tab_list_get_index_in_parent(AtkObject*) { return 0; }
+gint qhf_tab_list_get_index_in_parent(AtkObject* obj) { return AsList(obj)->place; }
 
-// The list is the band: shown while the widget is drawn and the band has rows.
+// The tab list covers the band; the buttons' container the buttons it holds.
+RECT CoveredBy(QhfTabList* list, GtkWidget* area) {
+    if (list->holds == AccessibleRole::PageTab) return BandOf(area);
+    RECT all{};
+    for (guint i = 0; i < list->items->len; ++i) {
+        const RECT& r = AsItem(g_ptr_array_index(list->items, i))->shown.bounds;
+        if (r.right <= r.left) continue;
+        all = all.right > all.left ? RECT{std::min(all.left, r.left), std::min(all.top, r.top),
+                                          std::max(all.right, r.right), std::max(all.bottom, r.bottom)}
+                                   : r;
+    }
+    return all;
+}
+
+// A list is shown while the widget is drawn and what it covers has room.
 AtkStateSet* qhf_tab_list_ref_state_set(AtkObject* obj) {
     AtkStateSet* set = ATK_OBJECT_CLASS(qhf_tab_list_parent_class)->ref_state_set(obj);
     GtkWidget* area = AreaOf(obj);
@@ -264,7 +287,7 @@ AtkStateSet* qhf_tab_list_ref_state_set(AtkObject* obj) {
     atk_state_set_add_state(set, ATK_STATE_ENABLED);
     atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
     if (gtk_widget_get_visible(area)) atk_state_set_add_state(set, ATK_STATE_VISIBLE);
-    const RECT band = BandOf(area);
+    const RECT band = CoveredBy(AsList(obj), area);
     if (gtk_widget_is_drawable(area) && band.right > band.left && band.bottom > band.top)
         atk_state_set_add_state(set, ATK_STATE_SHOWING);
     return set;
@@ -274,7 +297,8 @@ void qhf_tab_list_get_extents(AtkComponent* component, gint* x, gint* y, gint* w
                               AtkCoordType coords) {
     *x = *y = *width = *height = 0;
     GtkWidget* area = AreaOf(ATK_OBJECT(component));
-    if (area && gtk_widget_is_drawable(area)) WidgetExtents(area, BandOf(area), x, y, width, height, coords);
+    if (area && gtk_widget_is_drawable(area))
+        WidgetExtents(area, CoveredBy(AsList(component), area), x, y, width, height, coords);
 }
 
 void qhf_tab_list_component_init(AtkComponentIface* iface) { iface->get_extents = qhf_tab_list_get_extents; }
@@ -287,13 +311,14 @@ void qhf_tab_list_class_init(QhfTabListClass* klass) {
     ATK_OBJECT_CLASS(klass)->ref_state_set = qhf_tab_list_ref_state_set;
 }
 
-// ---- The area's accessible: its container's children after the list -------
+// ---- The area's accessible: its container's children after the lists ------
 
 void Fill(QhfTabList* list, HWND client);
 
 struct QhfAreaAccessible {
     GtkContainerAccessible parent;
-    QhfTabList* list;  // owned
+    QhfTabList* list;     // owned: the page tabs
+    QhfTabList* buttons;  // owned: the strip's buttons
 };
 struct QhfAreaAccessibleClass {
     GtkContainerAccessibleClass parent_class;
@@ -306,35 +331,46 @@ QhfAreaAccessible* AsArea(gpointer p) {
     return G_TYPE_CHECK_INSTANCE_CAST(p, qhf_area_accessible_get_type(), QhfAreaAccessible);
 }
 
-void qhf_area_accessible_init(QhfAreaAccessible* self) { self->list = nullptr; }
+void qhf_area_accessible_init(QhfAreaAccessible* self) { self->list = self->buttons = nullptr; }
 
 void qhf_area_accessible_finalize(GObject* obj) {
     if (AsArea(obj)->list) g_object_unref(AsArea(obj)->list);
+    if (AsArea(obj)->buttons) g_object_unref(AsArea(obj)->buttons);
     G_OBJECT_CLASS(qhf_area_accessible_parent_class)->finalize(obj);
 }
 
 gint qhf_area_accessible_get_n_children(AtkObject* obj) {
-    return ATK_OBJECT_CLASS(qhf_area_accessible_parent_class)->get_n_children(obj) + 1;
+    return ATK_OBJECT_CLASS(qhf_area_accessible_parent_class)->get_n_children(obj) + 2;
 }
 
 AtkObject* qhf_area_accessible_ref_child(AtkObject* obj, gint i) {
     if (i == 0) return ATK_OBJECT(g_object_ref(AsArea(obj)->list));
-    return ATK_OBJECT_CLASS(qhf_area_accessible_parent_class)->ref_child(obj, i - 1);
+    if (i == 1) return ATK_OBJECT(g_object_ref(AsArea(obj)->buttons));
+    return ATK_OBJECT_CLASS(qhf_area_accessible_parent_class)->ref_child(obj, i - 2);
+}
+
+QhfTabList* NewItemList(AtkObject* area, AccessibleRole holds, gint place, AtkRole role, const char* name) {
+    auto* list = static_cast<QhfTabList*>(g_object_new(qhf_tab_list_get_type(), nullptr));
+    list->holds = holds;
+    list->place = place;
+    atk_object_set_role(ATK_OBJECT(list), role);
+    atk_object_set_name(ATK_OBJECT(list), name);
+    atk_object_set_parent(ATK_OBJECT(list), area);
+    return list;
 }
 
 void qhf_area_accessible_initialize(AtkObject* obj, gpointer data) {
     ATK_OBJECT_CLASS(qhf_area_accessible_parent_class)->initialize(obj, data);
     QhfAreaAccessible* self = AsArea(obj);
-    self->list = static_cast<QhfTabList*>(g_object_new(qhf_tab_list_get_type(), nullptr));
-    atk_object_set_role(ATK_OBJECT(self->list), ATK_ROLE_PAGE_TAB_LIST);
-    atk_object_set_name(ATK_OBJECT(self->list), "网页标签");
-    atk_object_set_parent(ATK_OBJECT(self->list), obj);
+    self->list = NewItemList(obj, AccessibleRole::PageTab, 0, ATK_ROLE_PAGE_TAB_LIST, "网页标签");
+    self->buttons = NewItemList(obj, AccessibleRole::PushButton, 1, ATK_ROLE_TOOL_BAR, "网页标签按钮");
     atk_object_set_role(obj, ATK_ROLE_PANEL);
     // The pages with their band, a keyboard stop (the band's), named.
     atk_object_set_name(obj, "网页");
     // From now on the widget's changes reach these objects.
     g_object_set_data(G_OBJECT(data), kAccessibleKey, obj);
     Fill(self->list, ClientOf(GTK_WIDGET(data)));
+    Fill(self->buttons, ClientOf(GTK_WIDGET(data)));
 }
 
 void qhf_area_accessible_class_init(QhfAreaAccessibleClass* klass) {
@@ -426,7 +462,8 @@ void Insert(QhfTabList* list, guint at, QhfItem* item) {
 // new place, new items get new objects, and each change is told with the
 // child it concerns. Then the objects take what their items say now.
 void Fill(QhfTabList* list, HWND client) {
-    const std::vector<AccessibleItem> items = user32::AccessibleItems(client);
+    std::vector<AccessibleItem> items = user32::AccessibleItems(client);
+    std::erase_if(items, [&](const AccessibleItem& item) { return item.role != list->holds; });
     GPtrArray* objects = list->items;
     auto described = [&](uintptr_t id) {
         for (const AccessibleItem& item : items)
@@ -479,7 +516,9 @@ void RefreshAccessibleArea(GtkWidget* area) {
     if (!area || !g_object_get_data(G_OBJECT(area), kAccessibleKey)) return;
     AtkObject* accessible = gtk_widget_get_accessible(area);
     if (!accessible || !G_TYPE_CHECK_INSTANCE_TYPE(accessible, qhf_area_accessible_get_type())) return;
-    if (QhfTabList* list = AsArea(accessible)->list) Fill(list, ClientOf(area));
+    QhfAreaAccessible* self = AsArea(accessible);
+    if (self->list) Fill(self->list, ClientOf(area));
+    if (self->buttons) Fill(self->buttons, ClientOf(area));
 }
 
 }  // namespace gtkui
