@@ -5,9 +5,13 @@
 // place kept between runs. Each program runs in folders of its own with a
 // private session bus, or none (program_run.h).
 #include <glib/gstdio.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,63 @@ std::string FileAddress(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
+}  // namespace
+
+namespace {
+// A window manager (Openbox) on the test's display for as long as the object
+// lives: only with one does a window really maximize.
+class WindowManager {
+  public:
+    WindowManager() {
+        gchar* argv[] = {const_cast<gchar*>("openbox"), const_cast<gchar*>("--sm-disable"), nullptr};
+        if (!g_spawn_async(
+                nullptr, argv, nullptr,
+                GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
+                            G_SPAWN_STDERR_TO_DEV_NULL),
+                +[](gpointer) { prctl(PR_SET_PDEATHSIG, SIGTERM); }, nullptr, &pid_, nullptr))
+            pid_ = 0;
+    }
+    ~WindowManager() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Running() {
+        return pid_ > 0 && WaitFor([] { return Command("wmctrl -m").find("Openbox") != std::string::npos; });
+    }
+    // What a shell command prints.
+    static std::string Command(const std::string& line) {
+        std::string out;
+        if (FILE* p = popen((line + " 2>/dev/null").c_str(), "r")) {
+            char buf[512];
+            while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    }
+
+  private:
+    GPid pid_ = 0;
+};
+
+bool Maximized(unsigned long window) {
+    return WindowManager::Command("xprop -id " + std::to_string(window) + " _NET_WM_STATE")
+               .find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos;
+}
+
+void Maximize(unsigned long window, bool on) {
+    WindowManager::Command("wmctrl -i -r " + std::to_string(window) + " -b " + (on ? "add" : "remove") +
+                           ",maximized_vert,maximized_horz");
+}
+
+std::optional<windowplace::Place> KeptPlace(const std::string& file) {
+    gchar* text = nullptr;
+    gsize n = 0;
+    std::optional<windowplace::Place> kept;
+    if (g_file_get_contents(file.c_str(), &text, &n, nullptr)) kept = windowplace::Parse({text, n});
+    g_free(text);
+    return kept;
+}
 }  // namespace
 
 TEST(ProgramTest, TheCommandLineAnswersHelpAndVersionAndRefusesUnknownOptions) {
@@ -238,14 +299,7 @@ TEST(ProgramTest, TheFramesSizeAndPlaceAreKeptAcrossARestart) {
         Xdotool("windowsize " + std::to_string(w) + " 700 500 windowmove " + std::to_string(w) + " 40 30");
         // Written shortly after the change, whole: the run may end any way.
         const windowplace::Place want{{40, 30, 700, 500}, false};
-        EXPECT_TRUE(WaitFor([&] {
-            gchar* text = nullptr;
-            gsize n = 0;
-            std::optional<windowplace::Place> kept;
-            if (g_file_get_contents(file.c_str(), &text, &n, nullptr)) kept = windowplace::Parse({text, n});
-            g_free(text);
-            return kept == want;
-        }));
+        EXPECT_TRUE(WaitFor([&] { return KeptPlace(file) == want; }));
     }
     Program again(ProgramPath("qinghefang-demo"), {}, folder.Path());
     const unsigned long w = WindowOnceShown(again);
@@ -298,4 +352,35 @@ TEST(ProgramTest, ARelativeDataFolderSettingIsIgnored) {
     // HOME is the test's folder: its default data folder is used.
     EXPECT_EQ(PagesOnceThereAre(folder.Path() + "/.local/share/qinghefang-browser", 1).size(), 1u) << p.Err();
     EXPECT_FALSE(g_file_test((work + "/relative-data").c_str(), G_FILE_TEST_EXISTS));
+}
+
+TEST(ProgramTest, UnderAWindowManagerTheMaximizedStateAndTheRestoredPlaceAreKept) {
+    WindowManager wm;
+    ASSERT_TRUE(wm.Running()) << "openbox did not start";
+    TempFolder folder("qhf-wm");
+    const std::string file = DataOf(folder.Path()) + "/window-place";
+    {
+        Program p(ProgramPath("qinghefang-demo"), {}, folder.Path());
+        const unsigned long w = WindowOnceShown(p);
+        ASSERT_NE(w, 0u) << p.Err();
+        // A first start is maximized, and kept so.
+        EXPECT_TRUE(WaitFor([&] { return Maximized(w); }));
+        EXPECT_TRUE(WaitFor([&] { return KeptPlace(file) && KeptPlace(file)->maximized; }));
+        Maximize(w, false);
+        WindowManager::Command("wmctrl -i -r " + std::to_string(w) + " -e 0,40,30,700,500");
+        const windowplace::Place restored{{40, 30, 700, 500}, false};
+        EXPECT_TRUE(WaitFor([&] { return KeptPlace(file) == restored; }));
+        // Maximized again: the restored place stays what it was.
+        Maximize(w, true);
+        EXPECT_TRUE(WaitFor([&] { return KeptPlace(file) == windowplace::Place{restored.normal, true}; }));
+    }
+    Program again(ProgramPath("qinghefang-demo"), {}, folder.Path());
+    const unsigned long w = WindowOnceShown(again);
+    ASSERT_NE(w, 0u) << again.Err();
+    EXPECT_TRUE(WaitFor([&] { return Maximized(w); }));
+    Maximize(w, false);
+    WindowBox box;
+    EXPECT_TRUE(WaitFor([&] { return !Maximized(w) && BoxOf(w, &box) && box.width == 700 && box.height == 500; }))
+        << box.width << "x" << box.height;
+    EXPECT_TRUE(WaitFor([&] { return KeptPlace(file) == windowplace::Place{{40, 30, 700, 500}, false}; }));
 }

@@ -390,6 +390,8 @@ void FrameHost::ShowMaximized() {
         gdk_monitor_get_workarea(mon, &area);
         gtk_window_move(window_, area.x, area.y);
         gtk_window_resize(window_, area.width, area.height);
+        // What the window comes back to when the user restores it.
+        placement_.normal = area;
     }
     gtk_window_maximize(window_);
     gtk_widget_show(GTK_WIDGET(window_));
