@@ -658,7 +658,11 @@ void WebBrowser::Fire(const std::function<void(const std::string&)>& ev, const s
     if (ev) ev(text);
 }
 
-void WebBrowser::SetStatus(const std::string& text) { Fire(StatusTextChange, text); }
+void WebBrowser::SetStatus(const std::string& text) {
+    standingStatus_ = text;
+    overLink_ = false;
+    Fire(StatusTextChange, text);
+}
 
 void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
@@ -848,11 +852,14 @@ void WebBrowser::ReportTitle(bool loadFinished) {
 
 void WebBrowser::Signals::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
+    // A link under the pointer shows where it goes; leaving it brings the
+    // page's own status back (a failed load's notice is not lost to a move).
     if (webkit_hit_test_result_context_is_link(hit)) {
         const char* uri = webkit_hit_test_result_get_link_uri(hit);
-        self->SetStatus(uri ? uri : "");
-    } else {
-        self->SetStatus("");
+        self->overLink_ = true;
+        self->Fire(self->StatusTextChange, std::string(uri ? uri : ""));
+    } else if (std::exchange(self->overLink_, false)) {
+        self->Fire(self->StatusTextChange, self->standingStatus_);
     }
 }
 

@@ -205,6 +205,10 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // page), and whether that load is still without its document: stopped,
     // refused or failed before it came, or still waiting for it.
     std::string askedUri_;
+    // The page's own status (its load, what went wrong), which a link under
+    // the pointer covers until the pointer leaves it or the page says more.
+    std::string standingStatus_;
+    bool overLink_ = false;
     bool unanswered_ = false;
     // A top-level answer of the site with an error status and no content,
     // refused so that it is told as a failure: its address and status.

@@ -102,6 +102,22 @@ TEST_F(ShellTest, ALinkOpenedInAPageOfItsOwnKeepsThePageLimit) {
     EXPECT_EQ(links->m_URL, Url("/links"));
 }
 
+// A link under the pointer shows where it goes; leaving it brings the page's
+// own status back, so a move of the pointer never loses what the page said.
+TEST_F(ShellTest, LeavingALinkBringsThePagesStatusBack) {
+    frmWebBrowser* links = Active();
+    links->WebBrowser1->Navigate(Url("/links"));
+    ASSERT_TRUE(WaitTitle(links, "链接页"));
+    ASSERT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "完成"; })) << frame->StatusBar1SimpleText();
+    int x = 0, y = 0;
+    ASSERT_TRUE(ElementCenter(*links->WebBrowser1, "#a", &x, &y));
+    XMove(x, y);
+    EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == Url("/target"); }))
+        << frame->StatusBar1SimpleText();
+    XMove(x, y + 250);  // below the links, on the page
+    EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "完成"; })) << frame->StatusBar1SimpleText();
+}
+
 TEST_F(ShellTest, AStoppedPageIsNamedByItsAddressAndRefreshAsksForItAgain) {
     const std::string hang = Url("/hang");
     frmWebBrowser& p = frame->NewPage(hang);
