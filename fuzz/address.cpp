@@ -1,7 +1,7 @@
 // Any text typed into the address box: the address made of it keeps the
-// text as it was typed (at most completed with "http://" or "file://"), is
-// taken as it is when typed again, and agrees with GLib's reading of ASCII
-// letters and digits.
+// text as it was typed (at most completed with "http://"), or names the very
+// file a typed absolute path names; it is taken as it is when typed again,
+// and agrees with GLib's reading of ASCII letters and digits.
 #include "browser/base/address.h"
 
 #include <glib.h>
@@ -24,7 +24,24 @@ bool GlibHasScheme(const std::string& s) {
     gchar* lower = g_ascii_strdown(s.data(), static_cast<gssize>(colon));
     const std::string scheme = lower;
     g_free(lower);
-    return scheme == "about" || scheme == "data" || scheme == "javascript" || scheme == "mailto" || scheme == "file";
+    return scheme == "about" || scheme == "data" || scheme == "javascript" || scheme == "mailto" || scheme == "file" ||
+           scheme == "qinghefang";
+}
+
+// A typed absolute path: GLib reads the address back to that very path (the
+// plain joining stays for a path GLib cannot make an address of).
+bool NamesTheFile(const std::string& typed, const std::string& got) {
+    if (typed.empty() || typed.front() != '/' || got.rfind("file://", 0) != 0) return false;
+    if (got == "file://" + typed) return true;
+    // The file the typed text names: its name in the file system's encoding,
+    // or its very bytes when they are no UTF-8 to convert.
+    gchar* named = g_filename_from_utf8(typed.data(), static_cast<gssize>(typed.size()), nullptr, nullptr, nullptr);
+    const std::string file = named ? named : typed;
+    g_free(named);
+    gchar* back = g_filename_from_uri(got.c_str(), nullptr, nullptr);
+    const bool same = back && file == back;
+    g_free(back);
+    return same;
 }
 
 }  // namespace
@@ -36,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(got.empty() == typed.empty());
     const bool kept = got == typed;
     const bool http = got == "http://" + typed;
-    const bool file = !typed.empty() && typed.front() == '/' && got == "file://" + typed;
+    const bool file = NamesTheFile(typed, got);
     FUZZ_CHECK(kept || http || file);
     FUZZ_CHECK(typed.empty() || kept == GlibHasScheme(typed));
     // What comes out is an address already.

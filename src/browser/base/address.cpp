@@ -36,6 +36,8 @@ bool HasScheme(const std::string& s) {
 // The file: address of an absolute path in the file system's encoding; the
 // old plain joining only for a path GLib refuses.
 std::string FileAddress(const std::string& path) {
+    // A name with a NUL in it names no file; GLib would read only its start.
+    if (path.find('\0') != std::string::npos) return "file://" + path;
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     if (!uri) return "file://" + path;
     std::string out = uri;
