@@ -183,7 +183,9 @@ TEST(ProgramTest, TheCommandLineAnswersHelpAndVersionAndRefusesUnknownOptions) {
         const std::string out = p.Out(), err = p.Err();
         for (const std::string& part : c.out) EXPECT_NE(out.find(part), std::string::npos) << what << ": " << out;
         for (const std::string& part : c.err) EXPECT_NE(err.find(part), std::string::npos) << what << ": " << err;
-        if (c.status == 0) EXPECT_EQ(err, "") << what;
+        if (c.status == 0) {
+            EXPECT_EQ(err, "") << what;
+        }
         EXPECT_EQ(out.find('?'), std::string::npos) << what << ": " << out;
         // Nothing of the browser itself was started: no window, no folders.
         EXPECT_FALSE(g_file_test(DataOf(folder.Path()).c_str(), G_FILE_TEST_EXISTS)) << what;
