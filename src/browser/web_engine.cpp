@@ -80,8 +80,8 @@ const Storage& Folders() {
 
 void PrepareStorage() {
     // A relative path in one of the XDG base directory variables is invalid
-    // and to be ignored (the XDG base directory specification); GLib would
-    // take it from the current folder.
+    // and to be ignored, as the freedesktop.org base directory rules have it;
+    // GLib would take it from the current folder.
     for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
         const char* v = g_getenv(var);
         if (v && *v && !g_path_is_absolute(v)) g_unsetenv(var);

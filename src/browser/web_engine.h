@@ -17,7 +17,7 @@ class WebBrowser;
 // points XDG_DATA_HOME and XDG_CACHE_HOME at private temporary folders, so
 // that the toolkit and the web engine's sandbox find folders that work. An
 // XDG_DATA_HOME (or _CACHE_, _CONFIG_, _STATE_HOME) that is a relative path
-// is removed first: the XDG specification says to ignore it. To be called
+// is removed first: the XDG base directory rules say to ignore it. To be called
 // first in main, before anything asks GLib for those folders.
 void PrepareStorage();
 WebKitWebContext* WebEngineContext();
