@@ -1,39 +1,74 @@
 #!/usr/bin/env bash
-# Checks every #include under src/ against the layer rules written down in
-# docs/architecture.md ("Layer rules"): a folder includes only its own layer
-# and the layers below it, and GTK or WebKit headers only where the rules let
-# it, whether it names them itself or gets them through a header of the
-# program. Each offending include is printed as file:line; the exit status is
-# 1 when there is any, 0 otherwise.
+# Checks every #include under src/ against the layer rules of the table in
+# docs/architecture.md ("## Layer rules"), the one place they are written: a
+# folder includes only its own layer and the layers its row names, and GTK or
+# WebKit headers only where its row says yes, whether it names them itself or
+# gets them through a header of the program. A file or an include in a folder
+# of src/ that has no row is named too. Each offending include is printed as
+# file:line; the exit status is 1 when there is any, 2 when the table cannot
+# be read, 0 otherwise.
 #
 #   tools/check_layers.sh [source tree]      (default: this checkout)
+#
+# The table's rows: the first `path` of the Folder cell names the layer (a
+# folder, whose own files it holds, or a file pattern with *, which takes
+# those files from their folder's row); the second cell names the layers it
+# may include, by that path without src/ ("all of the above" for every row
+# above it, a name ending in / for a folder of the program outside src/);
+# the GTK / GDK and WebKit cells say yes or no.
 set -euo pipefail
 
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 [ -d src ] || { echo "check_layers: no src/ under $root" >&2; exit 2; }
+doc=docs/architecture.md
+[ -f "$doc" ] || { echo "check_layers: no $doc under $root" >&2; exit 2; }
 
 # file:line:text of every include line, paths relative to the tree.
 includes=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src || true)
+# The folders of src/, relative to it.
+dirs=$(cd src && find . -mindepth 1 -type d | sed 's|^\./||' | tr '\n' ' ')
 
-printf '%s\n' "$includes" | awk '
+printf '%s\n' "$includes" | awk -v dirs="$dirs" -v doc="$doc" '
+function has(list, word) { return index(" " list " ", " " word " ") > 0 }
+function trim(s) { gsub(/^[[:space:]]+|[[:space:]]+$/, "", s); return s }
+# The first `...` of a cell, "" for none.
+function first_code(cell) {
+    if (!match(cell, /`[^`]+`/)) return ""
+    return substr(cell, RSTART + 1, RLENGTH - 2)
+}
+# A row of the table: its name, the regular expression of the files it holds
+# (relative to src/) and what it may include.
+function add_row(cells,    name, re, inc, rest, i) {
+    name = first_code(cells[2]); sub(/^src\//, "", name)
+    if (name == "") { print doc ": a row of the layer rules names no `src/...` folder" > "/dev/stderr"; broken = 1; exit 2 }
+    re = name; gsub(/\./, "\\.", re); gsub(/\*/, "[^/]*", re)
+    if (index(name, "*")) { re = "^" re "$"; glob[name] = 1 } else re = "^" re "/[^/]+$"
+    rows++; R[rows] = name; RE[name] = re
+    inc = name
+    if (cells[3] ~ /all of the above/) for (i = 1; i < rows; i++) inc = inc " " R[i]
+    rest = cells[3]
+    while (match(rest, /`[^`]+`/)) {
+        word = substr(rest, RSTART + 1, RLENGTH - 2)
+        rest = substr(rest, RSTART + RLENGTH)
+        if (word ~ /\/$/) { sub(/\/$/, "", word); outside[word] = 1 }
+        inc = inc " " word
+    }
+    may[name] = inc
+    if (tolower(trim(cells[4])) == "yes") kits[name] = kits[name] " GTK"
+    if (tolower(trim(cells[5])) == "yes") kits[name] = kits[name] " WebKit"
+}
 # The layer a path under src/ (a file, or what an include names) belongs to;
 # "" for what is no part of the program (the C++ library, GLib, ...) and "?"
-# for a folder of the program that has no rule yet.
-function layer(p) {
-    if (p ~ /^platform\/gdi\//) return "platform/gdi"
-    if (p ~ /^platform\/gtk\//) return "platform/gtk"
-    if (p ~ /^browser\/base\/[^\/]+$/) return "browser/base"
-    if (p ~ /^browser\/[^\/]+$/) return "browser"
-    if (p ~ /^platform\/[^\/]+$/) return "platform"
-    if (p ~ /^shell\/gtk\//) return "shell/gtk"
-    if (p ~ /^shell\/[^\/]+$/) return "shell"
-    if (p ~ /^tabstrip\/(strip_state|strip_layout)\.(h|cpp)$/) return "tabstrip/value"
-    if (p ~ /^tabstrip\/painters\/[^\/]+$/) return "tabstrip/painters"
-    if (p ~ /^tabstrip\/[^\/]+$/) return "tabstrip"
-    if (p ~ /^(gfx|winsvc|app)\/[^\/]+$/ || p ~ /^site\//) { split(p, part, "/"); return part[1] }
-    if (p ~ /^(platform|shell|tabstrip|gfx|winsvc|app|browser)\//) return "?"
+# for a folder of the program that has no row.
+function layer(p,    i, d, top) {
+    for (i = 1; i <= rows; i++) if (R[i] in glob && p ~ RE[R[i]]) return R[i]
+    for (i = 1; i <= rows; i++) if (!(R[i] in glob) && p ~ RE[R[i]]) return R[i]
+    d = p; if (!sub(/\/[^\/]*$/, "", d)) d = ""
+    top = p; sub(/\/.*/, "", top)
+    if (d != "" && (top in outside)) return top
+    if (d != "" && (has(dirs, d) || has(dirs, top))) return "?"
     return ""
 }
 # The toolkit a header outside the program belongs to, "" for none.
@@ -42,28 +77,29 @@ function toolkit(p) {
     if (p ~ /^(webkit2|webkit|jsc|JavaScriptCore|libsoup)\//) return "WebKit"
     return ""
 }
-function has(list, word) { return index(" " list " ", " " word " ") > 0 }
 BEGIN {
-    # What each layer may include of the program; every layer includes itself.
-    may["platform"] = "platform"
-    may["platform/gdi"] = "platform platform/gdi"
-    may["gfx"] = "platform platform/gdi gfx"
-    may["winsvc"] = "platform winsvc"
-    may["tabstrip/value"] = "platform platform/gdi gfx tabstrip/value"
-    may["tabstrip/painters"] = "platform platform/gdi gfx tabstrip/value tabstrip/painters"
-    may["tabstrip"] = "platform platform/gdi gfx winsvc tabstrip/value tabstrip/painters tabstrip"
-    may["platform/gtk"] = "platform platform/gdi platform/gtk"
-    may["browser/base"] = "browser/base"
-    may["browser"] = "platform platform/gdi platform/gtk browser/base browser"
-    may["shell/gtk"] = "platform platform/gdi platform/gtk shell/gtk"
-    may["shell"] = "platform platform/gdi gfx winsvc tabstrip/value tabstrip/painters tabstrip platform/gtk browser/base browser shell/gtk shell"
-    may["app"] = "platform platform/gdi gfx winsvc tabstrip/value tabstrip/painters tabstrip platform/gtk browser/base browser shell/gtk shell app site"
-    # Which toolkits each layer may include; the others include none.
-    kits["platform/gtk"] = "GTK"
-    kits["browser"] = "GTK WebKit"
-    kits["shell/gtk"] = "GTK"
-    kits["shell"] = "GTK"
-    kits["app"] = "GTK"
+    # The table of "## Layer rules", read from the doc.
+    while ((getline l < doc) > 0) {
+        if (l ~ /^## /) { inrules = (l ~ /^## Layer rules[[:space:]]*$/); continue }
+        if (inrules && l ~ /^\|[[:space:]]*`src\//) {
+            k = split(l, cells, "|")
+            if (k < 6) { print doc ": a row of the layer rules has fewer than four cells: " l > "/dev/stderr"; broken = 1; exit 2 }
+            add_row(cells)
+        }
+    }
+    close(doc)
+    if (!rows) { print "check_layers: no table under \"## Layer rules\" in " doc > "/dev/stderr"; broken = 1; exit 2 }
+    # A name in a row that is neither a row nor a folder outside src/ is a
+    # slip of the table, which would quietly forbid what it meant to allow.
+    for (i = 1; i <= rows; i++) {
+        k = split(may[R[i]], got, " ")
+        for (j = 1; j <= k; j++)
+            if (!(got[j] in RE) && !(got[j] in outside)) {
+                print doc ": the row of src/" R[i] " names `" got[j] "`, which is no row of the layer rules" > "/dev/stderr"
+                broken = 1
+                exit 2
+            }
+    }
     n = 0
 }
 $0 != "" {
@@ -81,6 +117,8 @@ $0 != "" {
     if (kit != "" && !has(brings[src], kit)) brings[src] = brings[src] " " kit
 }
 END {
+    # The table could not be read (BEGIN ended early).
+    if (!rows || broken) exit 2
     # What a header of the program brings in, through the headers it includes.
     do {
         changed = 0
@@ -100,7 +138,7 @@ END {
         shown = angle[i] ? "<" T[i] ">" : "\"" T[i] "\""
         if (own == "?" || own == "") {
             dir = F[i]; sub(/\/[^\/]*$/, "", dir)
-            print where dir " has no layer rules yet (docs/architecture.md, tools/check_layers.sh)"
+            print where dir " has no row in the layer rules (" doc ")"
             bad++
             continue
         }
@@ -123,7 +161,7 @@ END {
             continue
         }
         if (target == "?") {
-            print where shown ": names a folder without layer rules"
+            print where shown ": names a folder without a row in the layer rules"
             bad++
             continue
         }
@@ -140,8 +178,8 @@ END {
             }
     }
     if (bad) {
-        print "check_layers: " bad " include(s) break the layer rules (docs/architecture.md, Layer rules)"
+        print "check_layers: " bad " include(s) break the layer rules (" doc ", Layer rules)"
         exit 1
     }
-    print "check_layers: " n " includes in src/ keep the layer rules"
+    print "check_layers: " n " includes in src/ keep the layer rules of " doc
 }'
