@@ -20,7 +20,7 @@ QHF_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick openssl poppler-utils
   sway libwayland-dev libxkbcommon-dev
-  desktop-file-utils dpkg-dev file locales openbox wmctrl x11-utils
+  desktop-file-utils dpkg-dev file locales openbox wmctrl x11-utils lintian appstream man-db
   dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
 )
 
