@@ -23,11 +23,12 @@ sitebin=$build/site/qinghefang-site
 for b in "$demo" "$sitebin"; do [[ -x $b ]] || { echo "no $b" >&2; exit 1; }; done
 
 tmp=$(mktemp -d /tmp/qhf-mem-XXXXXX)
+# shellcheck source=tools/xvfb_display.sh
 source "$(dirname "$0")/xvfb_display.sh"
 qhf_start_xvfb "$screen"
 sites=()
 cleanup() {
-  [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
+  if [[ -n ${app:-} ]]; then kill "$app" 2>/dev/null || true; fi
   for p in "${sites[@]}"; do kill "$p" 2>/dev/null || true; done
   sleep 0.5
   kill "$xpid" 2>/dev/null || true
@@ -50,11 +51,12 @@ for i in $(seq 2 "$pages"); do
 done
 
 tree() {  # the program and every descendant
-  local all=($1) next=($1)
+  local all=("$1") next=("$1") kids
   while ((${#next[@]})); do
     local found=()
     for p in "${next[@]}"; do
-      for c in $(cat /proc/$p/task/*/children 2>/dev/null); do found+=("$c"); done
+      kids=$(cat /proc/"$p"/task/*/children 2>/dev/null || true)
+      for c in $kids; do found+=("$c"); done
     done
     all+=("${found[@]}")
     next=("${found[@]}")
@@ -65,19 +67,19 @@ pss_kb() {
   local sum=0
   for p in $(tree "$app"); do
     local v
-    v=$(awk '/^Pss:/ {print $2}' /proc/$p/smaps_rollup 2>/dev/null || true)
+    v=$(awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null || true)
     sum=$((sum + ${v:-0}))
   done
   echo $sum
 }
-main_kb() { awk '/^Pss:/ {print $2}' /proc/$app/smaps_rollup; }
+main_kb() { awk '/^Pss:/ {print $2}' /proc/"$app"/smaps_rollup; }
 median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 reading() {
   local a b c m1 m2 m3
   a=$(pss_kb); m1=$(main_kb); sleep 1
   b=$(pss_kb); m2=$(main_kb); sleep 1
   c=$(pss_kb); m3=$(main_kb)
-  echo "$(median3 $a $b $c) $(median3 $m1 $m2 $m3) $(tree "$app" | wc -w)"
+  echo "$(median3 "$a" "$b" "$c") $(median3 "$m1" "$m2" "$m3") $(tree "$app" | wc -w)"
 }
 mb() { bc -l <<<"$1/1024"; }
 

@@ -15,6 +15,7 @@ pages=${3:-50}
 demo=$build/src/qinghefang-demo
 [[ -x $demo ]] || { echo "no $demo" >&2; exit 1; }
 
+# shellcheck source=tools/xvfb_display.sh
 source "$(dirname "$0")/xvfb_display.sh"
 qhf_start_xvfb 1920x1080
 tmp=""
@@ -65,7 +66,12 @@ for i in $(seq "$runs"); do
     all[$n]+="$t "
   done
 done
-median() { printf '%s\n' $1 | sort -n | sed -n "$(((runs + 1) / 2))p"; }
+# The median of the times in $1, a list separated by spaces.
+median() {
+  local times
+  read -ra times <<<"$1"
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
 for n in 0 1 "$pages"; do
   printf 'median, session of %s pages: %s s\n' "$n" "$(median "${all[$n]}")"
 done

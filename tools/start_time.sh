@@ -14,6 +14,7 @@ screen=${3:-1920x1080}
 demo=$build/src/qinghefang-demo
 [[ -x $demo ]] || { echo "no $demo" >&2; exit 1; }
 
+# shellcheck source=tools/xvfb_display.sh
 source "$(dirname "$0")/xvfb_display.sh"
 qhf_start_xvfb "$screen"
 tmp=""

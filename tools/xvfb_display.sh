@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the measuring scripts: starts a private Xvfb of the given
 # screen size on the first free display from :150 and sets disp (":n") and
 # xpid; exits when none starts.
@@ -20,7 +21,9 @@ qhf_start_xvfb() {
 # qhf_end_xvfb_on_exit: when the script ends, however it ends, the private
 # Xvfb ends and the run's folder in $tmp (if any) is removed.
 qhf_end_xvfb_on_exit() {
-  trap 'sleep 0.3; kill "$xpid" 2>/dev/null || true; [[ -n ${tmp:-} ]] && rm -rf "$tmp"; true' EXIT
+  # tmp is the sourcing script's run folder, when it has one.
+  # shellcheck disable=SC2154
+  trap 'sleep 0.3; kill "$xpid" 2>/dev/null || true; [[ -n ${tmp:-} ]] && rm -rf "${tmp:-}"; true' EXIT
 }
 
 # qhf_first_load <demo> <folder> [VAR=value ...]: starts the demo on $disp

@@ -64,6 +64,8 @@ else
 fi
 # The bus daemons' notes (fd limits, service activation) are not the test's.
 status=0
+# The script is the inner shell's, which expands its variables itself.
+# shellcheck disable=SC2016
 dbus-run-session -- bash -c '
   "$QHF_DEMO" >"$QHF_LOG" 2>&1 &
   demo=$!

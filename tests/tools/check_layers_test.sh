@@ -101,7 +101,10 @@ check "a folder without a row" 1 "^$(literal "$where") src/newroom has no row in
 
 # A slip in the table: a name that is no row stops the checker.
 fresh
+# The backquotes are the table's own, no command substitution.
+# shellcheck disable=SC2016
 sed -i 's/^\(| `src\/tabstrip\/painters`.*\)`tabstrip\/strip_\*`/\1`src\/tabstrip`/' "$tree/docs/architecture.md"
+# shellcheck disable=SC2016
 check "a name in the table that is no row" 2 'names `src/tabstrip`, which is no row of the layer rules'
 
 # No table at all.
