@@ -27,6 +27,11 @@ void xsMDITabs::Before(bool& bHandled, LRESULT& lReturn, HWND&, UINT& uMsg, WPAR
             m_bFrameActive = LOWORD(wParam) != 0;
             DrawTabs(m_hWndClient);
             return;
+        case WM_PARENTNOTIFY:
+            // A page window is being destroyed: it is no tab from now on, also
+            // for the activation of the next page that this notice brings.
+            if (LOWORD(wParam) == WM_DESTROY) m_hWndLeaving = static_cast<HWND>(lParam);
+            return;
         default: return;
     }
 }
@@ -88,6 +93,14 @@ void xsMDITabs::After(LRESULT& lReturn, HWND, UINT uMsg, WPARAM wParam, LPARAM l
         case WM_NCPAINT:
         case WM_NCUAHDRAWCAPTION:
         case WM_GETICON: DrawTabs(m_hWndClient); return;
+        case WM_PARENTNOTIFY:
+            // The band drops the tab of a page that went by itself (a script
+            // closed it, behind the active page or not) at once.
+            if (LOWORD(wParam) == WM_DESTROY && static_cast<HWND>(lParam) == m_hWndLeaving) {
+                DrawTabs(m_hWndClient);
+                m_hWndLeaving = 0;
+            }
+            return;
         case WM_SYSCOLORCHANGE: SetStyleColors(); return;
         case WM_SETCURSOR: OnSetCursor(lParam); return;
         case WM_MOUSEMOVE: OnMouseMove(); return;

@@ -58,7 +58,9 @@ std::string xsMDITabs::KeyOf(HWND hWnd) { return std::to_string(static_cast<int3
 bool xsMDITabs::KeyExists(const KeyedList<HWND>& list, const std::string& key) { return list.Contains(key); }
 bool xsMDITabs::KeyExists(const KeyedList<int32_t>& list, const std::string& key) { return list.Contains(key); }
 
-void xsMDITabs::AddFoundWindow(HWND hWnd) { m_colFound.Add(KeyOf(hWnd), hWnd); }
+void xsMDITabs::AddFoundWindow(HWND hWnd) {
+    if (hWnd != m_hWndLeaving) m_colFound.Add(KeyOf(hWnd), hWnd);
+}
 
 void xsMDITabs::RefreshTabList() {
     m_colFound.Clear();

@@ -153,11 +153,11 @@ void xsMDITabs::Attach() {
     // strip does not keep itself alive (Terminate takes them out).
     auto self = shared_from_this();
     m_oClientSubclass->Subclass(m_hWndClient, self, true, true);
-    m_oClientSubclass->AddBeforeMsgs({WM_NCCALCSIZE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED});
+    m_oClientSubclass->AddBeforeMsgs({WM_NCCALCSIZE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_PARENTNOTIFY});
     m_oClientSubclass->AddAfterMsgs({WM_MDIACTIVATE, WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
                                      WM_RBUTTONUP, WM_SYSCOLORCHANGE, WM_CAPTURECHANGED, WM_MOUSEWHEEL, WM_MOUSEHWHEEL,
-                                     WM_QUERYTIP, WM_QUERYNCFOCUS, WM_SETFOCUS, WM_KILLFOCUS, WM_GETDLGCODE,
-                                     WM_KEYDOWN});
+                                     WM_QUERYTIP, WM_QUERYNCFOCUS, WM_SETFOCUS, WM_KILLFOCUS, WM_GETDLGCODE, WM_KEYDOWN,
+                                     WM_PARENTNOTIFY});
     m_oFrameSubclass->Subclass(GetParent(m_hWndClient), self, true, true);
     m_oFrameSubclass->AddAfterMsgs({WM_NCPAINT, WM_NCUAHDRAWCAPTION, WM_GETICON});
     m_oFrameSubclass->AddBeforeMsgs({WM_ACTIVATE});

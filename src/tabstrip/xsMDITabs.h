@@ -244,6 +244,9 @@ class xsMDITabs : public ISubclassingSink, public std::enable_shared_from_this<x
     // whose tab has it.
     bool m_bBandFocus = false;
     HWND m_hWndKeyTab = 0;
+    // A page window on its way out (between the client's notice of its
+    // destruction and the end of that notice): no longer a tab.
+    HWND m_hWndLeaving = 0;
 
     // The colour slots, as the styles set so far have assigned them.
     StripColors m_colors;

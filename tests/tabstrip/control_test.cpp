@@ -101,6 +101,28 @@ TEST_F(StripTest, TheTabListKeepsTheUsersOrderAndRotatesColours) {
     EXPECT_EQ(strip->State().tabs.size(), 9u);
 }
 
+// A page that goes by itself (a script's window.close(), a crash) leaves the
+// band at once, whether it was the active page or one behind it; nothing
+// else has to press the band or activate a page for its tab to go.
+TEST_F(StripTest, APageThatGoesLeavesTheBandAtOnce) {
+    struct Case {
+        const char* name;
+        size_t closed;  // which of the three pages goes
+    };
+    for (const Case& c : {Case{"behind the active page", 0}, Case{"the active page", 2}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<HWND> pages;
+        for (int i = 0; i < 3; ++i) pages.push_back(NewPage(std::string("p").append(std::to_string(i))));
+        strip->DrawTabs(client);
+        ASSERT_EQ(strip->State().tabs.size(), 3u);
+        ASSERT_EQ(Active(), pages[2]);
+        DestroyWindow(pages[c.closed]);
+        ASSERT_EQ(strip->State().tabs.size(), 2u);
+        for (const auto& t : strip->State().tabs) EXPECT_NE(t.hwnd, pages[c.closed]);
+        for (HWND h : GetChildren(client)) DestroyWindow(h);
+    }
+}
+
 TEST_F(StripTest, MoveTabKeepsPaletteNumbersWithTheirWindows) {
     std::vector<HWND> p;
     for (const char* t : {"A", "B", "C", "D", "E"}) p.push_back(NewPage(t));
