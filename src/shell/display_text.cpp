@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/utf.h"
+
 bool IsDeceptiveCharacter(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;  // control characters
     switch (c) {
@@ -30,22 +32,25 @@ bool IsDeceptiveCharacter(char32_t c) {
 }
 
 std::string DisplayText(const std::string& text) {
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    // Ill-formed bytes are repaired by the rule of every layer (platform/utf.h:
+    // one U+FFFD per maximal subpart); a NUL stays a character, and is escaped.
+    const std::string valid = utf::ValidUtf8(text);
     std::string out;
-    out.reserve(text.size());
-    for (const char* p = valid; *p; p = g_utf8_next_char(p)) {
+    out.reserve(valid.size());
+    const char* const end = valid.data() + valid.size();
+    for (const char* p = valid.data(); p < end;) {
         const gunichar c = g_utf8_get_char(p);
         const char* next = g_utf8_next_char(p);
         if (!IsDeceptiveCharacter(c)) {
             out.append(p, next);
-            continue;
+        } else {
+            for (const char* b = p; b < next; ++b) {
+                char esc[4];
+                std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(*b));
+                out += esc;
+            }
         }
-        for (const char* b = p; b < next; ++b) {
-            char esc[4];
-            std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(*b));
-            out += esc;
-        }
+        p = next;
     }
-    g_free(valid);
     return out;
 }

@@ -11,5 +11,6 @@
 // marks, invisible formatting characters and fillers, and control characters.
 bool IsDeceptiveCharacter(char32_t c);
 
-// `text` (UTF-8, ill-formed bytes shown as U+FFFD) with every such character escaped.
+// `text` (UTF-8; ill-formed bytes repaired as utf::ValidUtf8 repairs them,
+// one U+FFFD per maximal subpart) with every such character escaped.
 std::string DisplayText(const std::string& text);
