@@ -7,6 +7,7 @@
 #include "gfx/vb_errors.h"
 #include "platform/gdi/gdi32.h"
 #include "platform/gdi/kernel32.h"
+#include "platform/swallowed.h"
 #include "platform/utf.h"
 
 using namespace gfx;
@@ -15,6 +16,8 @@ CMemoryDC::~CMemoryDC() {
     try {
         pDestroyMemDC();
     } catch (...) {
+        // A destructor must not throw.
+        diag::TellSwallowed("CMemoryDC's destructor");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gfx/CMemoryDC.h"
 #include "gfx/vb_errors.h"
 #include "platform/gdi/oleaut.h"
+#include "platform/swallowed.h"
 
 using namespace gfx;
 
@@ -18,6 +19,8 @@ int32_t CMemoryDC::TranslateColor(int32_t clr, HPALETTE hPal) const {
         if (oleaut::OleTranslateColor(clr, hPal, &out) != oleaut::S_OK) return -1;
         return static_cast<int32_t>(out);
     } catch (...) {
+        // -1 is the answer for a colour that cannot be translated.
+        diag::TellSwallowed("CMemoryDC::TranslateColor");
         return -1;
     }
 }

@@ -5,6 +5,7 @@
 #include "gfx/CMemoryDC.h"
 #include "gfx/vb_errors.h"
 #include "platform/gdi/gdi32.h"
+#include "platform/swallowed.h"
 #include "platform/winconst.h"
 
 using namespace gfx;
@@ -104,6 +105,8 @@ CMemoryDC::Picture CMemoryDC::IconToPicture(HICON hIcon) const {
         desc.handle = hIcon;
         return oleaut::OleCreatePictureIndirect(&desc, true);
     } catch (...) {
+        // No picture is the answer for an icon that cannot become one.
+        diag::TellSwallowed("CMemoryDC::IconToPicture");
         return nullptr;
     }
 }

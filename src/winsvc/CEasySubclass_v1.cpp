@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/swallowed.h"
 #include "platform/user32.h"
 
 // The stub: a record plus a window procedure of the window layer that carries
@@ -35,6 +36,7 @@ void CallSink(const std::weak_ptr<ISubclassingSink>& weak, Call call) {
     try {
         call(*sink);
     } catch (...) {
+        diag::TellSwallowed("CEasySubclass_v1's sink");
     }
 }
 
@@ -81,6 +83,8 @@ CEasySubclass_v1::~CEasySubclass_v1() {
         // A stub made for the lists but never installed is still ours alone.
         if (m_pStub && m_pStub->self != 0) user32::FreeWndProc(m_pStub->self);
     } catch (...) {
+        // A destructor must not throw.
+        diag::TellSwallowed("CEasySubclass_v1's destructor");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/component_error.h"
+#include "platform/swallowed.h"
 #include "winsvc/TimerRegistry.h"
 
 namespace {
@@ -35,9 +36,11 @@ std::shared_ptr<CTimer> CTimer::Create() { return std::shared_ptr<CTimer>(new CT
 CTimer::CTimer() : m_lInterval(1000) {}
 
 CTimer::~CTimer() {
+    // A destructor must not throw; a timer that cannot be stopped is told.
     try {
         Enabled(false);
     } catch (...) {
+        diag::TellSwallowed("CTimer's destructor");
     }
 }
 
@@ -94,8 +97,11 @@ void CTimer::RaiseTimerEvent() {
     // A copy, so that a handler may replace or clear the event while it runs.
     std::function<void()> handler = Timer;
     if (!handler) return;
+    // The handler's error stays with it: its timer keeps running, as the
+    // timer's users rely on, and the error is told.
     try {
         handler();
     } catch (...) {
+        diag::TellSwallowed("CTimer's Timer handler");
     }
 }

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/swallowed.h"
 #include "platform/user32.h"
 #include "winsvc/CTimer.h"
 
@@ -29,6 +30,8 @@ void AddTimer(const std::shared_ptr<CTimer>& oTimer, int32_t lTimerID) {
     try {
         m_colTimers().emplace(KeyOf(lTimerID), oTimer);
     } catch (...) {
+        // No memory for the entry: the timer runs unregistered and never ticks.
+        diag::TellSwallowed("modSystem::AddTimer");
     }
 }
 
@@ -42,6 +45,8 @@ void RemoveTimer(int32_t lTimerID) {
         std::shared_ptr<CTimer> last = std::move(it->second);
         reg.erase(it);
     } catch (...) {
+        // The timer's destruction runs here; its error stops nothing else.
+        diag::TellSwallowed("modSystem::RemoveTimer");
     }
 }
 
@@ -56,6 +61,8 @@ void TimerProc(HWND hWnd, UINT /*uMsg*/, UINT_PTR idEvent, DWORD /*dwTime*/) {
         std::shared_ptr<CTimer> timer = it->second;
         timer->RaiseTimerEvent();
     } catch (...) {
+        // Nothing may unwind into the event loop that called the procedure.
+        diag::TellSwallowed("modSystem::TimerProc");
     }
 }
 

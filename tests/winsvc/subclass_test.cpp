@@ -121,6 +121,7 @@ TEST_F(SubclassTest, SinksAlterTheMessageAndItsResult) {
         AfterFn after;
         LRESULT result;
         Trace expected;
+        std::string told = "";  // what stderr is told
     } cases[] = {
         {"handled: the sink's result, no previous procedure, no After",
          [](bool& handled, LRESULT& r, HWND&, UINT&, WPARAM&, LPARAM&) {
@@ -157,7 +158,8 @@ TEST_F(SubclassTest, SinksAlterTheMessageAndItsResult) {
          [](bool&, LRESULT&, HWND&, UINT&, WPARAM&, LPARAM&) { throw std::runtime_error("sink"); },
          nullptr,
          1003,
-         {Before(kMsgA), Prev(kMsgA, 3, 4), After(kMsgA, 3, 4, 1003)}},
+         {Before(kMsgA), Prev(kMsgA, 3, 4), After(kMsgA, 3, 4, 1003)},
+         "qinghefang-browser: CEasySubclass_v1's sink let an error go: sink\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +171,9 @@ TEST_F(SubclassTest, SinksAlterTheMessageAndItsResult) {
         sub.AddAfterMsgs({kMsgA});
         ASSERT_TRUE(sub.Subclass(hWnd, sink, false, false));
         trace.clear();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(SendMessageA(hWnd, kMsgA, 3, 4), c.result);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
         EXPECT_EQ(trace, c.expected);
     }
 }

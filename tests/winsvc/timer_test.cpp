@@ -253,14 +253,18 @@ TEST_F(TimerTest, CallbackServesOnlyRegisteredWindowlessTimers) {
     EXPECT_EQ(ticks, 0) << "a stopped timer is no longer registered";
 }
 
-TEST_F(TimerTest, HandlerErrorsAreSwallowed) {
+TEST_F(TimerTest, HandlerErrorsAreToldAndKeepTheTimerRunning) {
     auto t = CTimer::Create();
     int ticks = 0;
     t->Timer = [&] {
         ++ticks;
         throw std::runtime_error("handler failed");
     };
+    testing::internal::CaptureStderr();
     EXPECT_NO_THROW(t->RaiseTimerEvent());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("CTimer's Timer handler let an error go: handler failed"),
+              std::string::npos)
+        << "the error is told";
     t->Interval(10);
     ASSERT_TRUE(RunLoopUntil([&] { return ticks >= 2; })) << "a failing handler keeps its timer running";
     t->Enabled(false);
