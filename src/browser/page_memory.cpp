@@ -17,6 +17,8 @@ constexpr const char* kScript = R"JS(
   'use strict';
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qhfMemory;
   if (!channel || window.__qhfMemory) return;
+  // A report the program can no longer take (the view is going) is let go on
+  // purpose: thrown, it would only stop the listener that reported.
   const post = (m) => { try { channel.postMessage(m); } catch (e) {} };
   const textTypes = new Set(['', 'text', 'search', 'email', 'url', 'tel', 'number']);
 
