@@ -266,6 +266,16 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
                                "<script>window.addEventListener('beforeunload', function(e) {"
                                "e.preventDefault(); e.returnValue = '确定要离开吗'; return '确定要离开吗'; });"
                                "</script><input id='t' style='font-size:30px'>"));
+    if (p == "/hostile/spin")
+        // A script that never ends, started once the page has loaded.
+        return Reply(msg, Page("转个不停",
+                               "<p id='text'>转个不停</p><script>window.addEventListener('load', function() {"
+                               "setTimeout(function() { for (;;) {} }, 300); });</script>"));
+    if (p == "/heartbeat")
+        // A page that counts while its process lets it.
+        return Reply(msg, Page("心跳",
+                               "<p id='beat'>0</p><script>window.beats = 0; setInterval(function() {"
+                               "document.getElementById('beat').textContent = ++window.beats; }, 100);</script>"));
     if (p == "/hostile/own-pages")
         return Reply(msg, Page("偷看历史",
                                "<a id='go' style='font-size:40px' href='qinghefang:history?deleteDay=0'>历史记录</a>"

@@ -1,8 +1,10 @@
 #include "app/application.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -118,7 +120,21 @@ int Run(int argc, char** argv, const Setup& setup) {
     g_signal_connect(app, "handle-local-options", G_CALLBACK(OnLocalOptions), &b);
     g_signal_connect(app, "startup", G_CALLBACK(OnStartup), &b);
     g_signal_connect(app, "command-line", G_CALLBACK(OnCommandLine), &b);
+    // Asked to end by a signal (a logout, kill, Ctrl+C in a terminal): the
+    // loop ends and the program ends as when its window is closed, its
+    // temporary folders removed.
+    guint ends[3];
+    int n = 0;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ends[n++] = g_unix_signal_add(
+            sig,
+            +[](gpointer a) -> gboolean {
+                g_application_quit(G_APPLICATION(a));
+                return G_SOURCE_CONTINUE;
+            },
+            app);
     int status = g_application_run(G_APPLICATION(app), argc, argv);
+    for (guint id : ends) g_source_remove(id);
     // GApplication told what it could not read and answered 1 before any
     // option was handed on: a usage error.
     if (!b.optionsRead && status != 0) {

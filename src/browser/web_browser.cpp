@@ -7,6 +7,7 @@
 
 #include "browser/base/address.h"
 #include "browser/base/error_page.h"
+#include "browser/busy_notice.h"
 #include "browser/downloads.h"
 #include "browser/page_dialogs.h"
 #include "browser/site.h"
@@ -32,12 +33,15 @@ void EnsureClass() {
     (void)done;
 }
 
+}  // namespace
+
 // Every control alive, so that a new page can join a page of its site.
-std::vector<WebBrowser*>& LiveBrowsers() {
+std::vector<WebBrowser*>& WebBrowser::LiveBrowsers() {
     static std::vector<WebBrowser*> live;
     return live;
 }
 
+namespace {
 // A view already opening the first page, for the next control made.
 WebKitWebView* g_earlyView = nullptr;
 std::string g_earlyUri;
@@ -161,6 +165,12 @@ void WebBrowser::DropEarly() {
 
 WebBrowser::WebBrowser(HWND hwnd) : hwnd_(hwnd) {
     LiveBrowsers().push_back(this);
+    overlay_ = gtk_overlay_new();
+    g_object_ref_sink(overlay_);
+    busyNotice_ = std::make_unique<BusyNotice>(overlay_);
+    busyNotice_->onWait = [this] { WaitForWebProcess(); };
+    busyNotice_->onEnd = [this] { EndWebProcess(); };
+    StartWatch();
     const WNDPROC base = GetWindowLongA(hwnd, GWL_WNDPROC);
     proc_ = MakeWndProc([this, base](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         if (m == WM_NCDESTROY) {
@@ -177,6 +187,8 @@ WebBrowser::~WebBrowser() {
     ReleaseView();
     if (hwnd_) DestroyWindow(hwnd_);
     FreeWndProc(proc_);
+    busyNotice_.reset();
+    g_object_unref(overlay_);
 }
 
 void WebBrowser::AdoptView(WebKitWebView* view) {
@@ -197,6 +209,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(Signals::OnMouseTarget), this);
     g_signal_connect(view_, "create", G_CALLBACK(Signals::OnCreate), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::OnCrashed), this);
+    g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(OnEngineResponsive), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::OnContextMenu), this);
     g_signal_connect(view_, "print", G_CALLBACK(Signals::OnPrintRequest), this);
     g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Signals::OnFileChooser), this);
@@ -241,8 +254,12 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     earlyUri_.clear();
     provisional_ = false;
     openedByPage_ = false;
+    ForgetBusy();
     WatchNavigationState();
-    if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, GTK_WIDGET(view_));
+    // The view fills the overlay, the busy notice lies over its top edge.
+    gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
+    gtk_widget_show(GTK_WIDGET(view_));
+    if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, overlay_);
     if (hadKeyboard) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
@@ -285,22 +302,6 @@ void WebBrowser::Navigate(const std::string& address) {
     webkit_web_view_load_uri(view_, uri.c_str());
 }
 
-namespace {
-// Whether the page waits for the user in a dialog the engine draws inside
-// the view (alert, confirm, prompt, leaving the page): its web process is
-// held until the answer, and every page in that process with it.
-bool WaitsInScriptDialog(WebKitWebView* view) {
-    bool shown = false;
-    gtk_container_forall(
-        GTK_CONTAINER(view),
-        +[](GtkWidget* child, gpointer d) {
-            if (gtk_widget_get_visible(child)) *static_cast<bool*>(d) = true;
-        },
-        &shown);
-    return shown;
-}
-}  // namespace
-
 WebBrowser* WebBrowser::PageOfSite(const std::string& site) const {
     if (site.empty()) return nullptr;
     WebBrowser* found = nullptr;
@@ -308,7 +309,10 @@ WebBrowser* WebBrowser::PageOfSite(const std::string& site) const {
         if (b == this || !b->view_ || !b->crashedAddress_.empty() || b->site_ != site) continue;
         // The site's process is held by a page's dialog: a new page would not
         // load there until the answer.
-        if (WaitsInScriptDialog(b->view_)) return nullptr;
+        if (HeldByScriptDialog(b->view_)) return nullptr;
+        // A process that does not answer (or is slow to) would hold a new
+        // page too: the new page gets a process of its own instead.
+        if (b->busy_ || b->Overdue(g_get_monotonic_time(), 1.0)) continue;
         if (!found) found = b;
     }
     return found;
@@ -885,6 +889,7 @@ void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminatio
     auto* self = static_cast<WebBrowser*>(data);
     const char* uri = webkit_web_view_get_uri(v);
     self->crashedAddress_ = uri && *uri ? uri : "about:blank";
+    self->ForgetBusy();
     self->site_.clear();
     if (self->ProcessEnded) self->ProcessEnded();
     const std::string addr = self->crashedAddress_;

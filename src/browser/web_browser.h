@@ -14,8 +14,11 @@
 #include "platform/wintypes.h"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GtkWidget GtkWidget;
 
 namespace gtkui {
+
+class BusyNotice;
 
 class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
   public:
@@ -82,6 +85,26 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     std::function<void(const std::string& URL, bool background)> NewPageForLink;
     // The page's web process ended; the page shows a notice until 刷新.
     std::function<void()> ProcessEnded;
+    // The page's web process does not answer (a script that never ends, say).
+    // The control asks it every half second for a sign of life (and hears
+    // the engine's own finding, taken when the user presses a key or a
+    // button on a page); unanswered for kBusyAfterSeconds, every page it holds
+    // shows a notice over its top edge: 网页无响应, naming the page when it is
+    // the site's only one, with 等待 and 结束. While a page waits for the
+    // answer to one of its own dialogs (alert, confirm) its process is held
+    // on purpose and counts as answering.
+    static constexpr double kBusyAfterSeconds = 3.0;
+    bool Busy() const { return busy_; }
+    // The notice's text while it is shown; empty otherwise.
+    std::string BusyNoticeText() const;
+    GtkWidget* BusyNoticeWidget() const;
+    // 等待: the notice goes for kBusyWaitSeconds, then comes back if the
+    // process has still not answered.
+    static constexpr int kBusyWaitSeconds = 10;
+    void WaitForWebProcess();
+    // 结束: the engine ends the page's web process; every page it held then
+    // shows the notice of an ended process, until 刷新.
+    void EndWebProcess();
     // Going back or forward became possible or impossible (the view's
     // back/forward list or its place in it changed); told for both commands
     // whenever the control takes a new view.
@@ -167,6 +190,21 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     WebBrowser* PageOfSite(const std::string& site) const;
     void SetStatus(const std::string& text);
     void LoadAsked();
+    // The watch on the web process (web_process_watch.cpp).
+    static std::vector<WebBrowser*>& LiveBrowsers();  // every control alive
+    static void StartWatch();
+    // Whether the page waits for the user in a dialog the engine draws inside
+    // the view (alert, confirm, prompt, leaving the page): its web process is
+    // held until the answer, and every page in that process with it.
+    static bool HeldByScriptDialog(WebKitWebView* view);
+    static gboolean WatchTick(gpointer);
+    static void OnEngineResponsive(GObject* view, GParamSpec*, gpointer self);
+    void Probe(gint64 now);
+    void ProbeAnswered(WebKitWebView* view);
+    void SetBusy(bool busy);
+    void ShowBusyNotice();
+    bool Overdue(gint64 now, double seconds) const;
+    void ForgetBusy();
     void Fire(const std::function<void(const std::string&)>& ev, const std::string& text);
 
     void ReportTitle(bool loadFinished);
@@ -179,6 +217,13 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     HWND hwnd_ = 0;
     WNDPROC proc_ = 0;
     WebKitWebView* view_ = nullptr;
+    // Holds the view, and the busy notice over it.
+    GtkWidget* overlay_ = nullptr;
+    std::unique_ptr<BusyNotice> busyNotice_;
+    gint64 probeSent_ = 0;  // when the unanswered sign-of-life question went; 0: none waits
+    std::string probeUri_;  // the page's address then
+    bool busy_ = false;
+    gint64 waitUntil_ = 0;  // 等待 was pressed: no notice before then
     std::string crashedAddress_;
     // While a notice page loads under a page's address (WebKit's error page
     // for a failed load, or the message about a dead web process), the status

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "browser/own_pages_handler.h"
+#include "browser/temporary_storage.h"
 #include "browser/web_browser.h"
 
 namespace gtkui {
@@ -61,10 +62,8 @@ const Storage& Folders() {
         const std::string dataWhy = Unusable(st.data);
         const std::string cacheWhy = dataWhy.empty() ? Unusable(st.cache) : std::string();
         if (dataWhy.empty() && cacheWhy.empty()) return st;
-        gchar* tmp = g_dir_make_tmp("qinghefang-browser-XXXXXX", nullptr);
-        if (!tmp) return st;  // nowhere to go: the engine keeps what it can
-        st.temporary = tmp;
-        g_free(tmp);
+        st.temporary = MakeTemporaryFolder();
+        if (st.temporary.empty()) return st;  // nowhere to go: the engine keeps what it can
         const std::string failed = dataWhy.empty() ? st.cache : st.data;
         const std::string why = dataWhy.empty() ? cacheWhy : dataWhy;
         st.data = st.temporary + "/data";
@@ -78,7 +77,28 @@ const Storage& Folders() {
 }
 }  // namespace
 
+namespace {
+// Why the home folder cannot be used at all, or empty. A home that is missing
+// or cannot be written is left to the data folders' own check; one that is no
+// folder (a file, /dev/null) stops everything that looks for a file under
+// it, the engine's sandbox among them, so it is replaced for this run.
+std::string HomeNoFolder() {
+    const char* home = g_getenv("HOME");
+    if (!home || !*home) return {};
+    GStatBuf st;
+    if (g_stat(home, &st) != 0) return errno == ENOENT ? std::string() : g_strerror(errno);
+    return S_ISDIR(st.st_mode) ? std::string() : "不是文件夹";
+}
+}  // namespace
+
 void PrepareStorage() {
+    // Folders of runs that were killed before they could remove them.
+    RemoveLeftTemporaryFolders();
+    // An X authority file named where no file can be (under a file) makes the
+    // engine's sandbox fail on it; without the file there is no cookie to
+    // hand on anyway.
+    if (const char* xauth = g_getenv("XAUTHORITY"); xauth && *xauth && !g_file_test(xauth, G_FILE_TEST_IS_REGULAR))
+        g_unsetenv("XAUTHORITY");
     // A relative path in one of the XDG base directory variables is invalid
     // and to be ignored, as the freedesktop.org base directory rules have it;
     // GLib would take it from the current folder.
@@ -86,6 +106,7 @@ void PrepareStorage() {
         const char* v = g_getenv(var);
         if (v && *v && !g_path_is_absolute(v)) g_unsetenv(var);
     }
+    const std::string homeWhy = HomeNoFolder();
     // The folders as GLib will find them: XDG_DATA_HOME, else ~/.local/share.
     auto folder = [](const char* var, const char* below) {
         const char* v = g_getenv(var);
@@ -96,18 +117,18 @@ void PrepareStorage() {
     const std::string dataHome = folder("XDG_DATA_HOME", ".local/share");
     const std::string cacheHome = folder("XDG_CACHE_HOME", ".cache");
     std::string failed, why;
+    if (!homeWhy.empty()) {
+        failed = g_getenv("HOME");
+        why = homeWhy;
+    }
     for (const std::string& f : {dataHome, cacheHome}) {
+        if (!failed.empty()) break;
         why = Unusable(f + "/qinghefang-browser");
-        if (!why.empty()) {
-            failed = f;
-            break;
-        }
+        if (!why.empty()) failed = f;
     }
     if (failed.empty()) return;
-    gchar* tmp = g_dir_make_tmp("qinghefang-browser-XXXXXX", nullptr);
-    if (!tmp) return;
-    g_prepared.temporary = tmp;
-    g_free(tmp);
+    g_prepared.temporary = MakeTemporaryFolder();
+    if (g_prepared.temporary.empty()) return;
     // Everything that asks for the user's folders from now on (the toolkit,
     // the web engine and its sandbox) finds folders that work.
     const std::string data = g_prepared.temporary + "/data-home", cache = g_prepared.temporary + "/cache-home";
@@ -115,6 +136,14 @@ void PrepareStorage() {
     g_mkdir_with_parents(cache.c_str(), 0700);
     g_setenv("XDG_DATA_HOME", data.c_str(), TRUE);
     g_setenv("XDG_CACHE_HOME", cache.c_str(), TRUE);
+    if (!homeWhy.empty()) {
+        const std::string home = g_prepared.temporary + "/home";
+        const std::string config = g_prepared.temporary + "/config-home";
+        g_mkdir_with_parents(home.c_str(), 0700);
+        g_mkdir_with_parents(config.c_str(), 0700);
+        g_setenv("HOME", home.c_str(), TRUE);
+        g_setenv("XDG_CONFIG_HOME", config.c_str(), TRUE);
+    }
     g_prepared.notice =
         "无法使用文件夹 " + failed + "（" + why + "），本次使用临时文件夹，关闭后登录和网站数据不会保留";
     std::fprintf(stderr, "qinghefang-browser: %s\n", g_prepared.notice.c_str());
@@ -134,27 +163,7 @@ bool WebEngineHardwareAcceleration() {
 
 void WebEngineRemoveTemporaryStorage() {
     const std::string& t = Folders().temporary;
-    if (t.empty()) return;
-    GFile* f = g_file_new_for_path(t.c_str());
-    // Depth first: files, then their folders.
-    std::function<void(GFile*)> remove = [&](GFile* file) {
-        if (GFileEnumerator* e = g_file_enumerate_children(file, G_FILE_ATTRIBUTE_STANDARD_NAME,
-                                                           G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr)) {
-            while (GFileInfo* info = g_file_enumerator_next_file(e, nullptr, nullptr)) {
-                GFile* child = g_file_get_child(file, g_file_info_get_name(info));
-                if (g_file_info_get_file_type(info) == G_FILE_TYPE_DIRECTORY)
-                    remove(child);
-                else
-                    g_file_delete(child, nullptr, nullptr);
-                g_object_unref(child);
-                g_object_unref(info);
-            }
-            g_object_unref(e);
-        }
-        g_file_delete(file, nullptr, nullptr);
-    };
-    remove(f);
-    g_object_unref(f);
+    if (!t.empty()) RemoveFolderTree(t);
 }
 
 WebKitWebContext* WebEngineContext() {

@@ -470,6 +470,8 @@ void frmMain::mFiles_Click(int Index) {
             if (session_) session_->EndNormally();
             if (places_) places_->Flush();
             if (place_) place_->Flush();
+            // Temporary folders (the user's own could not be used) go too.
+            gtkui::WebEngineRemoveTemporaryStorage();
             _exit(0);
         default: break;
     }
