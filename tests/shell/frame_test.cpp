@@ -103,7 +103,9 @@ TEST_F(ShellTest, AnInactivePageNeverWritesIntoTheBars) {
     frmWebBrowser* first = Active();
     frame->mFiles_Click(1);
     frmWebBrowser* second = Active();
-    ASSERT_TRUE(RunUntil([&] { return second->m_URL == "about:blank"; }));
+    // The new page's own load has ended (its status is written by then).
+    ASSERT_TRUE(RunUntil(
+        [&] { return second->WebBrowser1->LocationURL() == "about:blank" && !second->WebBrowser1->IsLoading(); }));
     Pump(200);
     const std::string status = frame->StatusBar1SimpleText();
     first->WebBrowser1->Navigate(Url("/long-title"));
