@@ -45,7 +45,7 @@ struct LoopWatch {
     gint64 longest = 0;
     guint id = g_timeout_add(
         20,
-        +[](gpointer d) {
+        +[](gpointer d) -> gboolean {
             auto* w = static_cast<LoopWatch*>(d);
             const gint64 now = g_get_monotonic_time();
             w->longest = std::max(w->longest, now - w->last);
