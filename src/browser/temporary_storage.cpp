@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace gtkui {
 
@@ -31,6 +33,21 @@ unsigned long long StartTicks(long pid) {
     }
     unsigned long long ticks = 0;
     return rest >> ticks ? ticks : 0;
+}
+
+// The parent and the short name of process `pid`; false when it is gone or
+// has ended (a zombie does nothing more).
+bool ParentAndName(long pid, long* parent, std::string* name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    if (!in) return false;
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return false;
+    *name = stat.substr(open + 1, close - open - 1);
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    rest >> state >> *parent;
+    return state != "Z" && state != "X";
 }
 
 // The process id and start time a folder's name gives; false for a name that
@@ -80,6 +97,35 @@ void RemoveFolderTree(const std::string& path) {
     };
     remove(remove, top);
     g_object_unref(top);
+}
+
+void EndEngineHelpers() {
+    // The engine's own processes: its network process, and the sandbox that
+    // holds its web processes (which end with it).
+    const long self = static_cast<long>(getpid());
+    std::vector<long> ended;
+    if (GDir* proc = g_dir_open("/proc", 0, nullptr)) {
+        while (const char* entry = g_dir_read_name(proc)) {
+            char* end = nullptr;
+            const long pid = std::strtol(entry, &end, 10);
+            long parent = 0;
+            std::string name;
+            if (*end || pid <= 0 || !ParentAndName(pid, &parent, &name) || parent != self) continue;
+            if (name.rfind("WebKit", 0) != 0 && name != "bwrap" && name != "xdg-dbus-proxy") continue;
+            if (kill(static_cast<pid_t>(pid), SIGKILL) == 0) ended.push_back(pid);
+        }
+        g_dir_close(proc);
+    }
+    // Until each has ended, for at most two seconds.
+    for (int i = 0; i < 100; ++i) {
+        std::erase_if(ended, [](long pid) {
+            long parent = 0;
+            std::string name;
+            return !ParentAndName(pid, &parent, &name);
+        });
+        if (ended.empty()) break;
+        g_usleep(20 * 1000);
+    }
 }
 
 int RemoveLeftTemporaryFolders() {

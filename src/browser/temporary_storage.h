@@ -15,6 +15,11 @@ std::string MakeTemporaryFolder();
 // Removes `path` with everything in it; symbolic links are removed, never
 // followed.
 void RemoveFolderTree(const std::string& path);
+// Ends the web engine's processes that this process started (its network
+// process, the sandbox of its web processes) and waits for their end, so
+// that none of them writes into a folder about to be removed. Only for the
+// program's end.
+void EndEngineHelpers();
 // Removes, from the system's temporary folder, the temporary folders of this
 // user whose process has ended. Answers how many were removed.
 int RemoveLeftTemporaryFolders();

@@ -163,7 +163,11 @@ bool WebEngineHardwareAcceleration() {
 
 void WebEngineRemoveTemporaryStorage() {
     const std::string& t = Folders().temporary;
-    if (!t.empty()) RemoveFolderTree(t);
+    if (t.empty()) return;
+    // The engine's network process would go on writing the site's storage
+    // there for a moment, making the folders again.
+    EndEngineHelpers();
+    RemoveFolderTree(t);
 }
 
 WebKitWebContext* WebEngineContext() {

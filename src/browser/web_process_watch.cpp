@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "browser/busy_notice.h"
@@ -125,6 +126,16 @@ void WebBrowser::SetBusy(bool busy) {
     if (busy_ == busy) return;
     busy_ = busy;
     if (!busy) waitUntil_ = 0;
+    // The engine opens a new page of a site in a process that keeps a page
+    // of that site for going back (its back/forward cache), the busy one
+    // too: while any process is busy, that cache is emptied and not filled,
+    // so that a new page of its site gets a process of its own.
+    const bool anyBusy =
+        std::any_of(LiveBrowsers().begin(), LiveBrowsers().end(), [](WebBrowser* b) { return b->busy_; });
+    WebKitWebContext* context = view_ ? webkit_web_view_get_context(view_) : nullptr;
+    if (context)
+        webkit_web_context_set_cache_model(
+            context, anyBusy ? WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER : WEBKIT_CACHE_MODEL_WEB_BROWSER);
     // The notices of the site's pages name the busy page only while it is
     // the site's one page that does not answer.
     for (WebBrowser* b : LiveBrowsers())

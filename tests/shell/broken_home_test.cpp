@@ -130,6 +130,6 @@ TEST(BrokenHome, TheFoldersOfAKilledRunGoAtTheNextStartThoseOfLiveRunsStay) {
     EXPECT_FALSE(has(gone));
     EXPECT_TRUE(has(live));
     EXPECT_TRUE(has(other));
-    EXPECT_EQ(left.size(), 4u) << ::testing::PrintToString(left);  // with the second run's own
+    EXPECT_EQ(left.size(), 3u) << ::testing::PrintToString(left);  // with the second run's own
     second.Stop();
 }

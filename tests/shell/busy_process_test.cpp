@@ -86,7 +86,7 @@ TEST_F(BusyProcess, ALoopingPageIsToldOnEveryPageOfItsProcessAndEndingItBringsTh
     // New pages of either site open: the busy site's in a process of its own.
     frmWebBrowser& sameSite = frame->NewPage(Url("/target"));
     frmWebBrowser& otherSite = frame->NewPage(OtherSite("/inner"));
-    EXPECT_TRUE(WaitTitle(&sameSite, "目标页"));
+    EXPECT_TRUE(WaitTitle(&sameSite, "目标页")) << sameSite.Caption() << " " << sameSite.WebBrowser1->LocationURL();
     EXPECT_TRUE(WaitTitle(&otherSite, "框架内页"));
     EXPECT_LT(loop.longest, 2500 * 1000) << "the loop stood still for " << loop.longest / 1000 << " ms";
 
@@ -105,7 +105,8 @@ TEST_F(BusyProcess, ALoopingPageIsToldOnEveryPageOfItsProcessAndEndingItBringsTh
     ASSERT_TRUE(WaitTitle(&spin, "网页已停止工作"));
     EXPECT_FALSE(Told(heart));
     EXPECT_FALSE(Told(spin));
-    for (frmWebBrowser* p : {other, &sameSite, &otherSite}) EXPECT_TRUE(p->WebBrowser1->CrashedAddress().empty());
+    for (frmWebBrowser* p : {other, &sameSite, &otherSite})
+        EXPECT_TRUE(p->WebBrowser1->CrashedAddress().empty()) << p->WebBrowser1->CrashedAddress();
     const long later = Beats(*other);
     EXPECT_TRUE(RunUntil([&] { return Beats(*other) > later; }));
 
