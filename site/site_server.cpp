@@ -164,6 +164,11 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     }
     if (p == "/save")
         return Reply(msg, Page("保存", "<a id='dl' style='font-size:40px' href='/download'>下载教案</a>"));
+    if (p == "/download-opens")
+        return Reply(msg, Page("新窗口下载",
+                               "<a id='blank' style='font-size:40px' target='_blank' href='/download'>"
+                               "在新窗口下载教案</a><button id='open' onclick=\"window.open('/download')\">"
+                               "打开下载</button>"));
     if (p == "/dialogs")
         return Reply(
             msg, Page("对话框",

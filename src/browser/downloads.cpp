@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "browser/page_dialogs.h"
+#include "browser/portal_chooser.h"
 #include "browser/web_browser.h"
 #include "browser/web_engine.h"
 #include "platform/utf.h"
@@ -172,6 +173,20 @@ gboolean OnDecideDestination(WebKitDownload* d, gchar* suggested, gpointer data)
             Save(d, job, path);
         return TRUE;
     }
+    // Sandboxed, the place is chosen through the desktop's portal.
+    if (ChooseThroughPortal()) {
+        g_object_ref(d);
+        ChooseSavePlaceThroughPortal(job->view, name, [d, job](const std::string& path) {
+            if (!job->ended) {
+                if (path.empty())
+                    Refuse(d, job);
+                else
+                    Save(d, job, path);
+            }
+            g_object_unref(d);
+        });
+        return TRUE;
+    }
     // Answered later: one save dialog at a time for a page, the next
     // download's when the user has answered the one before.
     g_object_ref(d);
@@ -230,9 +245,47 @@ void OnFinished(WebKitDownload* d, gpointer data) {
     }
 }
 
+constexpr const char* kOpenerKey = "qhf-opener";
+
+// The opener of a page that has shown nothing yet, while both are open;
+// null for any other page.
+WebKitWebView* OpenerOfEmptyPage(WebKitWebView* page) {
+    if (!page) return nullptr;
+    auto* opener = static_cast<WebKitWebView**>(g_object_get_data(G_OBJECT(page), kOpenerKey));
+    if (!opener || !*opener) return nullptr;
+    // Nothing committed: no history entry.
+    if (webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(page))) return nullptr;
+    return *opener;
+}
+
+// Closes the page as its own window.close() does, once the engine is done
+// with the signal that started the download.
+void CloseWhenIdle(WebKitWebView* page) {
+    auto* weak = new WebKitWebView*(page);
+    g_object_add_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(weak));
+    g_idle_add(
+        +[](gpointer data) -> gboolean {
+            auto* w = static_cast<WebKitWebView**>(data);
+            if (*w) {
+                g_object_remove_weak_pointer(G_OBJECT(*w), reinterpret_cast<gpointer*>(w));
+                auto* b = static_cast<WebBrowser*>(g_object_get_data(G_OBJECT(*w), "qhf-browser"));
+                if (b && b->WindowClosing) b->WindowClosing();
+            }
+            delete w;
+            return G_SOURCE_REMOVE;
+        },
+        weak);
+}
+
 void OnStarted(WebKitWebContext*, WebKitDownload* d, gpointer) {
     auto* job = new Job;
     job->view = webkit_download_get_web_view(d);
+    // A page opened only for this download: the download is the opener's,
+    // and the empty page goes.
+    if (WebKitWebView* opener = OpenerOfEmptyPage(job->view)) {
+        CloseWhenIdle(job->view);
+        job->view = opener;
+    }
     if (job->view) g_object_add_weak_pointer(G_OBJECT(job->view), reinterpret_cast<gpointer*>(&job->view));
     g_signal_connect(d, "decide-destination", G_CALLBACK(OnDecideDestination), job);
     g_signal_connect(d, "received-data", G_CALLBACK(OnReceived), job);
@@ -246,6 +299,16 @@ void OnStarted(WebKitWebContext*, WebKitDownload* d, gpointer) {
     });
 }
 }  // namespace
+
+void NoteOpener(WebKitWebView* page, WebKitWebView* opener) {
+    auto* weak = new WebKitWebView*(opener);
+    g_object_add_weak_pointer(G_OBJECT(opener), reinterpret_cast<gpointer*>(weak));
+    g_object_set_data_full(G_OBJECT(page), kOpenerKey, weak, [](gpointer p) {
+        auto* w = static_cast<WebKitWebView**>(p);
+        if (*w) g_object_remove_weak_pointer(G_OBJECT(*w), reinterpret_cast<gpointer*>(w));
+        delete w;
+    });
+}
 
 void SetDownloadChooser(DownloadChooser chooser) { g_chooser = std::move(chooser); }
 

@@ -8,6 +8,8 @@
 
 #include "browser/base/places_store.h"
 
+typedef struct _WebKitWebView WebKitWebView;
+
 namespace gtkui {
 
 // Where to save a download is asked in the page's own save dialog
@@ -16,6 +18,12 @@ namespace gtkui {
 // name and returns the chosen path, or empty to refuse.
 using DownloadChooser = std::function<std::string(const std::string& suggestedName)>;
 void SetDownloadChooser(DownloadChooser chooser);
+
+// `page` was opened by `opener` (a link with a target, window.open). A
+// download such a page starts before it has shown anything belongs to the
+// opener, which tells of it in its status bar, and the page, opened for
+// nothing else, closes itself.
+void NoteOpener(WebKitWebView* page, WebKitWebView* opener);
 
 // Connects the program's download handling to the web engine (once).
 void InstallDownloadHandling();

@@ -10,6 +10,8 @@
 #include "browser/busy_notice.h"
 #include "browser/downloads.h"
 #include "browser/page_dialogs.h"
+#include "browser/portal_chooser.h"
+#include "browser/portal_print.h"
 #include "browser/site.h"
 #include "browser/view_accessible.h"
 #include "browser/web_engine.h"
@@ -414,6 +416,19 @@ void WebBrowser::PrintFor(bool byPage) {
         return;
     }
     if (byPage && !PageDialogAllowed()) return;
+    // Sandboxed, the desktop's print portal shows its dialog and prints.
+    if (ChooseThroughPortal()) {
+        const char* title = webkit_web_view_get_title(view_);
+        PrintThroughPortal(view_, title && *title ? title : LocationURL(),
+                           [owner = weak_from_this(), byPage](PortalPrintEnd end, const std::string& reason) {
+                               auto self = owner.lock();
+                               if (!self || !self->view_) return;
+                               if (end == PortalPrintEnd::Printed) self->SetStatus("已送去打印 " + self->LocationURL());
+                               if (end == PortalPrintEnd::Refused && byPage) self->PageDialogRefused();
+                               if (end == PortalPrintEnd::Failed) self->SetStatus("打印失败：" + reason);
+                           });
+        return;
+    }
     // The dialog WebKit's own printing shows, but answered when the user
     // answers, without a loop of its own that would hold the whole program.
     GtkWidget* dlg = gtk_print_unix_dialog_new(nullptr, nullptr);
@@ -768,7 +783,10 @@ gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView* v, WebKitLoadEvent, gc
     if (certificate) return FALSE;
     // Shown under the failed address, which stays the page's address and its
     // history entry; reloading it asks the site again.
-    webkit_web_view_load_alternate_html(v, errorpage::Html(failure).c_str(), address.c_str(), nullptr);
+    // A program run from its source tree points to the demo when the
+    // community cannot be reached.
+    const std::string html = errorpage::Html(failure, WebEngineDemoTreeFor(address));
+    webkit_web_view_load_alternate_html(v, html.c_str(), address.c_str(), nullptr);
     return TRUE;
 }
 
@@ -891,6 +909,7 @@ GtkWidget* WebBrowser::Signals::OnCreate(WebKitWebView* v, WebKitNavigationActio
     WebKitWebView* related = NewView(v);
     target->AdoptView(related);
     target->openedByPage_ = true;
+    NoteOpener(related, v);
     return GTK_WIDGET(related);
 }
 
@@ -924,6 +943,11 @@ gboolean WebBrowser::Signals::OnFileChooser(WebKitWebView* v, WebKitFileChooserR
     // One at a time for a page.
     if (FindPageDialog(v, "open")) {
         webkit_file_chooser_request_cancel(request);
+        return TRUE;
+    }
+    // Sandboxed, the user's files are reached through the desktop's portal.
+    if (ChooseThroughPortal()) {
+        ChooseFilesThroughPortal(v, request);
         return TRUE;
     }
     const bool several = webkit_file_chooser_request_get_select_multiple(request);

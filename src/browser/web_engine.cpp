@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "browser/base/address.h"
 #include "browser/own_pages_handler.h"
 #include "browser/temporary_storage.h"
 #include "browser/web_browser.h"
@@ -199,6 +200,27 @@ WebKitWebContext* WebEngineContext() {
         return c;
     }();
     return ctx;
+}
+
+namespace {
+struct DemoOffer {
+    std::string homeHost;
+    std::string sourceTree;
+};
+DemoOffer& TheDemoOffer() {
+    static DemoOffer offer;
+    return offer;
+}
+}  // namespace
+
+void WebEngineOfferDemoWhenUnreachable(const std::string& home, const std::string& sourceTree) {
+    TheDemoOffer() = {address::HostOf(home), sourceTree};
+}
+
+std::string WebEngineDemoTreeFor(const std::string& failedAddress) {
+    const DemoOffer& offer = TheDemoOffer();
+    if (offer.sourceTree.empty() || offer.homeHost.empty()) return {};
+    return address::HostOf(failedAddress) == offer.homeHost ? offer.sourceTree : std::string();
 }
 
 void WebEngineStartEarly(const std::string& firstAddress) {

@@ -36,6 +36,14 @@ void WebEngineRemoveTemporaryStorage();
 // (see WebBrowser::StartEarly): its web process and the network process
 // start, and the host's name is resolved, while the frame is built.
 void WebEngineStartEarly(const std::string& firstAddress);
+// Set by a program run from its source tree (not installed): a page of the
+// community's home host, `home`, that cannot be reached says on its error
+// page that ./run --demo in `sourceTree` shows the bundled sample site. An
+// empty `sourceTree` takes that back.
+void WebEngineOfferDemoWhenUnreachable(const std::string& home, const std::string& sourceTree);
+// The source tree to name on the error page of `failedAddress`: empty but
+// for an address of the home's host in a program run from its tree.
+std::string WebEngineDemoTreeFor(const std::string& failedAddress);
 // Whether pages are composited by the graphics hardware. The program draws
 // its pages without it unless QHF_HARDWARE_ACCELERATION=always is in the
 // environment: the community's pages are documents, and compositing costs a

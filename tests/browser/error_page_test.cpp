@@ -76,4 +76,28 @@ TEST(ErrorPage, AnEndedWebProcessKeepsItsTitleAndSendsTheUserToTheBar) {
     EXPECT_EQ(errorpage::Title(Problem::Refused), "");
 }
 
+TEST(ErrorPage, AHomeThatCannotBeReachedFromTheSourceTreePointsToTheDemo) {
+    // Only a site that cannot be reached at all, and only with a source tree
+    // (a program run from it); the folder is text, never markup.
+    const std::string tree = "/home/t/qhf <src>";
+    struct Case {
+        Problem problem;
+        bool offered;
+    };
+    const Case kCases[] = {
+        {Problem::Refused, true},           {Problem::NameNotFound, true}, {Problem::Offline, true},
+        {Problem::TimedOut, true},          {Problem::Reset, false},       {Problem::ServerError, false},
+        {Problem::TooManyRedirects, false}, {Problem::Other, false},       {Problem::Crashed, false},
+    };
+    for (const Case& c : kCases) {
+        const Failure f{c.problem, "http://www.qinghefang.cn/", 500, "engine words"};
+        const std::string html = Html(f, tree);
+        EXPECT_EQ(Has(html, "<code>./run --demo</code>"), c.offered) << static_cast<int>(c.problem);
+        EXPECT_EQ(Has(html, "<bdi>/home/t/qhf &lt;src&gt;</bdi>"), c.offered) << static_cast<int>(c.problem);
+        EXPECT_FALSE(Has(html, "<src>"));
+        // Installed (no tree): never.
+        EXPECT_FALSE(Has(Html(f), "./run --demo")) << static_cast<int>(c.problem);
+    }
+}
+
 }  // namespace

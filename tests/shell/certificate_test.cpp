@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "browser/web_engine.h"
 #include "shell_fixture.h"
 
 using namespace e2e;
@@ -165,19 +166,8 @@ TEST_F(ShellTest, AnUntrustedCertificateShowsTheErrorPageAndTheSiteNeverSeesTheR
 }
 
 TEST_F(ShellTest, AnAddressNothingAnswersShowsTheErrorPageAndKeepsTheFailureInTheStatusBar) {
-    // A port that was free a moment ago: nothing listens there.
-    GSocket* sock = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
-    ASSERT_NE(sock, nullptr);
-    GInetAddress* lo = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* any = g_inet_socket_address_new(lo, 0);
-    ASSERT_TRUE(g_socket_bind(sock, any, FALSE, nullptr));
-    GSocketAddress* bound = g_socket_get_local_address(sock, nullptr);
-    const unsigned port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-    g_object_unref(bound);
-    g_object_unref(any);
-    g_object_unref(lo);
-    g_socket_close(sock, nullptr);
-    g_object_unref(sock);
+    const unsigned port = FreePort();
+    ASSERT_NE(port, 0u);
     const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
 
     frmWebBrowser* p = Active();
@@ -192,4 +182,39 @@ TEST_F(ShellTest, AnAddressNothingAnswersShowsTheErrorPageAndKeepsTheFailureInTh
     p->WebBrowser1->Navigate(Url("/target"));
     ASSERT_TRUE(WaitTitle(p, "目标页"));
     EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "完成"; }));
+}
+
+TEST_F(ShellTest, TheCommunitysHomeThatCannotBeReachedPointsToTheDemoOnlyFromTheSourceTree) {
+    const unsigned port = FreePort();
+    ASSERT_NE(port, 0u);
+    const std::string home = "http://127.0.0.1:" + std::to_string(port) + "/";
+    // What main does when it runs from its build folder; taken back (as an
+    // installed program has it) however the test ends.
+    gtkui::WebEngineOfferDemoWhenUnreachable(home, "/home/t/qinghefang");
+    struct Installed {
+        ~Installed() { gtkui::WebEngineOfferDemoWhenUnreachable({}, {}); }
+    } installed;
+    frmWebBrowser* p = Active();
+    auto textAfterFailing = [&](const std::string& address) {
+        FailureWatch watch(p->WebBrowser1->View(), address);
+        p->WebBrowser1->Navigate(address);
+        EXPECT_TRUE(RunUntil([&] { return watch.domain != 0; })) << address;
+        EXPECT_TRUE(RunUntil([&] {
+            return p->WebBrowser1->LocationURL() == address && !p->WebBrowser1->IsLoading() &&
+                   Eval(*p->WebBrowser1, "document.body.innerText").find("刷新") != std::string::npos;
+        })) << address;
+        return Eval(*p->WebBrowser1, "document.body.innerText");
+    };
+    const std::string fromTree = textAfterFailing(home + "bbs/");
+    EXPECT_NE(fromTree.find("./run --demo"), std::string::npos) << fromTree;
+    EXPECT_NE(fromTree.find("/home/t/qinghefang"), std::string::npos) << fromTree;
+    // Another site that cannot be reached says nothing of the demo.
+    const std::string other = textAfterFailing("http://localhost:" + std::to_string(port) + "/");
+    EXPECT_NE(other.find("无法连接到网站"), std::string::npos) << other;
+    EXPECT_EQ(other.find("./run --demo"), std::string::npos) << other;
+    // Installed: the home's error page says nothing of it either.
+    gtkui::WebEngineOfferDemoWhenUnreachable(home, "");
+    const std::string fromPackage = textAfterFailing(home);
+    EXPECT_NE(fromPackage.find("无法连接到网站"), std::string::npos) << fromPackage;
+    EXPECT_EQ(fromPackage.find("./run --demo"), std::string::npos) << fromPackage;
 }

@@ -164,3 +164,32 @@ TEST_F(ShellTest, EscClosesTheDownloadNotice) {
     EXPECT_TRUE(RunUntil([&] { return !notice.IsShown(); }));
     gtkui::SetDownloadChooser(nullptr);
 }
+
+TEST_F(ShellTest, APageOpenedOnlyForADownloadClosesAndItsOpenerTellsOfTheDownload) {
+    const TempFolder folder("qhf-downloads");
+    struct Case {
+        const char* click;  // a link with a target, a script's window.open
+        const char* file;
+    };
+    for (const Case& c : {Case{"#blank", "链接.bin"}, Case{"#open", "脚本.bin"}}) {
+        const std::string target = folder.Path() + "/" + c.file;
+        gtkui::SetDownloadChooser([&](const std::string&) { return target; });
+        frmWebBrowser* p = Active();
+        p->WebBrowser1->Navigate(Url("/download-opens"));
+        ASSERT_TRUE(WaitTitle(p, "新窗口下载")) << c.click;
+        ASSERT_TRUE(WaitLoaded(p)) << c.click;
+        const size_t pages = PageCount();
+        bool opened = false;
+        ASSERT_TRUE(ClickElement(*p->WebBrowser1, c.click)) << c.click;
+        // A page opens for it, and goes once the download has started.
+        ASSERT_TRUE(RunUntil([&] {
+            opened = opened || PageCount() > pages;
+            return opened && PageCount() == pages && g_file_test(target.c_str(), G_FILE_TEST_EXISTS);
+        })) << c.click;
+        EXPECT_EQ(Active(), p) << c.click;
+        EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "下载完成：" + target; }))
+            << c.click << ": " << frame->StatusBar1SimpleText();
+        EXPECT_EQ(p->WebBrowser1->LocationURL(), Url("/download-opens")) << c.click;
+    }
+    gtkui::SetDownloadChooser(nullptr);
+}

@@ -50,9 +50,13 @@ std::string Fill(const char* pattern, const std::string& host) {
 
 }  // namespace
 
+bool Unreachable(Problem p) {
+    return p == Problem::Refused || p == Problem::NameNotFound || p == Problem::Offline || p == Problem::TimedOut;
+}
+
 std::string Title(Problem problem) { return problem == Problem::Crashed ? "网页已停止工作" : ""; }
 
-std::string Html(const Failure& f) {
+std::string Html(const Failure& f, const std::string& sourceTree) {
     const Words w = WordsFor(f.problem);
     // A place without a host (a file) is named by its whole address.
     const std::string host = address::HostOf(f.address);
@@ -64,6 +68,9 @@ std::string Html(const Failure& f) {
         // Asks for the failed address again, in place of this page (no new history entry).
         body += "<p><button id='retry' autofocus data-address='" + html::Text(f.address) +
                 "' onclick='location.replace(this.dataset.address)'>刷新</button></p>";
+    if (!sourceTree.empty() && Unreachable(f.problem))
+        body += "<p class='demo'>没有网络时，也可以看看随程序附带的示例网站：在源代码文件夹 <bdi>" +
+                html::Text(sourceTree) + "</bdi> 里运行 <code>./run --demo</code>。</p>";
     if (!f.detail.empty()) body += "<p class='detail'>技术细节：<bdi>" + html::Text(f.detail) + "</bdi></p>";
     const std::string title = Title(f.problem);
     return "<!DOCTYPE html><html lang='zh-CN'><head><meta charset='utf-8'>" +

@@ -27,9 +27,17 @@ struct Failure {
     std::string detail;   // the engine's own words, shown as a technical detail
 };
 
+// Whether the problem means the site could not be reached at all (no
+// network, no such name, nobody answering, no answer), not that it
+// answered wrongly.
+bool Unreachable(Problem problem);
+
 // The page, complete, for the engine's alternate-HTML loading. Everything
-// from the failure is escaped.
-std::string Html(const Failure& failure);
+// from the failure is escaped. `sourceTree`: for the community's home in a
+// program run from its source tree (not installed), that tree; when the site
+// cannot be reached at all, the page adds that ./run --demo there shows the
+// bundled sample site.
+std::string Html(const Failure& failure, const std::string& sourceTree = {});
 
 // The page's title: none for failed loads, whose tab shows the address as
 // an untitled page's does.
