@@ -133,6 +133,14 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
                                "onclick=\"window.open('/target')\">打开新窗口</button>"
                                "<button id='self-closing' style='font-size:40px' "
                                "onclick=\"window.open('/closes-itself')\">打开会自己关闭的窗口</button>"));
+    if (p == "/pointer-lock")
+        return Reply(msg, Page("锁定指针",
+                               "<button id='lock' style='font-size:40px'>锁定指针</button><script>"
+                               "var b=document.getElementById('lock');"
+                               "document.addEventListener('pointerlockerror',function(){document.title='锁定被拒绝';});"
+                               "document.addEventListener('pointerlockchange',function(){"
+                               "document.title=document.pointerLockElement?'指针已锁定':'锁定已结束';});"
+                               "b.onclick=function(){b.requestPointerLock();};</script>"));
     if (p == "/closes-itself")
         return Reply(msg, Page("会自己关闭", "<script>setTimeout(function(){ window.close(); }, 500);</script>"));
     if (p == "/frame")

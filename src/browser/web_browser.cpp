@@ -243,6 +243,17 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
                          if (self->openedByPage_ && self->WindowClosing) self->WindowClosing();
                      }),
                      this);
+    // A page may not take the pointer away (the engine would grant it,
+    // silently, and the pointer would vanish until Esc): the request is
+    // refused and the page told so. Other requests keep the engine's answer,
+    // which is no.
+    g_signal_connect(view_, "permission-request",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* r, gpointer) -> gboolean {
+                         if (!WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(r)) return FALSE;
+                         webkit_permission_request_deny(r);
+                         return TRUE;
+                     }),
+                     nullptr);
     WebKitFindController* fc = webkit_web_view_get_find_controller(view_);
     g_signal_connect(fc, "counted-matches", G_CALLBACK(+[](WebKitFindController*, guint n, gpointer d) {
                          auto* self = static_cast<WebBrowser*>(d);

@@ -150,6 +150,18 @@ TEST_F(ShellTest, APageOpenedByAScriptMayCloseItselfOthersMayNot) {
     EXPECT_EQ(PageCount(), 2u);
 }
 
+// A page cannot hide the pointer: its request to lock it is refused, and
+// the page hears so.
+TEST_F(ShellTest, APageCannotLockThePointer) {
+    frmWebBrowser* page = Active();
+    page->WebBrowser1->Navigate(Url("/pointer-lock"));
+    ASSERT_TRUE(WaitTitle(page, "锁定指针"));
+    ASSERT_TRUE(WaitLoaded(page));
+    ASSERT_TRUE(ClickElement(*page->WebBrowser1, "#lock"));
+    EXPECT_TRUE(WaitTitle(page, "锁定被拒绝"));
+    EXPECT_EQ(Eval(*page->WebBrowser1, "String(document.pointerLockElement)"), "null");
+}
+
 // Run as a child process with a data folder that cannot be used.
 TEST_F(ShellTest, DISABLED_UnusableDataFolderPhase) {
     const std::string bad = getenv("QHF_E2E_DATA_HOME");
