@@ -169,15 +169,6 @@ WebBrowser::WebBrowser(HWND hwnd) : hwnd_(hwnd) {
     LiveBrowsers().push_back(this);
     overlay_ = gtk_overlay_new();
     g_object_ref_sink(overlay_);
-    // The window layer gives the keyboard to the widget of the control's
-    // window, this overlay: it hands it on to the web view.
-    gtk_widget_set_can_focus(overlay_, TRUE);
-    g_signal_connect(overlay_, "grab-focus", G_CALLBACK(+[](GtkWidget* overlay, gpointer d) {
-                         auto* self = static_cast<WebBrowser*>(d);
-                         g_signal_stop_emission_by_name(overlay, "grab-focus");
-                         if (self->view_) gtk_widget_grab_focus(GTK_WIDGET(self->view_));
-                     }),
-                     this);
     busyNotice_ = std::make_unique<BusyNotice>(overlay_);
     busyNotice_->onWait = [this] { WaitForWebProcess(); };
     busyNotice_->onEnd = [this] { EndWebProcess(); };
@@ -194,6 +185,8 @@ WebBrowser::WebBrowser(HWND hwnd) : hwnd_(hwnd) {
 }
 
 WebBrowser::~WebBrowser() {
+    // A busy page that closes no longer keeps the others' back/forward cache off.
+    ForgetBusy();
     std::erase(LiveBrowsers(), this);
     ReleaseView();
     if (hwnd_) DestroyWindow(hwnd_);
@@ -281,7 +274,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     // The view fills the overlay, the busy notice lies over its top edge.
     gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
-    if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, overlay_);
+    if (hwnd_) GtkWindowBackend::Instance().AttachWidget(hwnd_, overlay_, GTK_WIDGET(view_));
     if (hadKeyboard) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 

@@ -134,12 +134,13 @@ GtkWidget* GtkWindowBackend::CreateMdiArea(HWND client) {
     return area_;
 }
 
-void GtkWindowBackend::AttachWidget(HWND hwnd, GtkWidget* widget) {
+void GtkWindowBackend::AttachWidget(HWND hwnd, GtkWidget* widget, GtkWidget* keyboard) {
     const HWND page = PageOf(hwnd);
     auto it = pages_.find(page);
     if (it == pages_.end()) return;
     DetachWidget(hwnd);
     widgets_[hwnd] = widget;
+    if (keyboard) keyboard_[hwnd] = keyboard;
     gtk_fixed_put(GTK_FIXED(it->second.host), widget, 0, 0);
     gtk_widget_show(widget);
     PlaceWidget(hwnd);
@@ -153,6 +154,7 @@ void GtkWindowBackend::DetachWidget(HWND hwnd) {
     if (it == widgets_.end()) return;
     GtkWidget* w = it->second;
     widgets_.erase(it);
+    keyboard_.erase(hwnd);
     SetWindowDrawnByToolkit(hwnd, false);
     if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_container_remove(GTK_CONTAINER(parent), w);
 }
@@ -302,7 +304,10 @@ void GtkWindowBackend::FocusChanged(HWND h) {
         return;
     }
     auto it = widgets_.find(h);
-    if (it != widgets_.end() && gtk_widget_get_can_focus(it->second)) gtk_widget_grab_focus(it->second);
+    if (it == widgets_.end()) return;
+    auto k = keyboard_.find(h);
+    GtkWidget* w = k != keyboard_.end() ? k->second : it->second;
+    if (gtk_widget_get_can_focus(w)) gtk_widget_grab_focus(w);
 }
 
 void GtkWindowBackend::OnFrameSetFocus(GtkWindow* window, GtkWidget*, gpointer data) {

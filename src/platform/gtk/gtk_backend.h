@@ -28,8 +28,10 @@ class GtkWindowBackend : public user32::WindowBackend {
     // drives the window's position and size. The caller packs it.
     GtkWidget* CreateMdiArea(HWND client);
     // Places a toolkit widget (a web view) on a window's rectangle inside the
-    // page window that holds it.
-    void AttachWidget(HWND hwnd, GtkWidget* widget);
+    // page window that holds it. When the window gets the keyboard, GTK's
+    // focus goes to `keyboard` (a widget inside `widget`), or to `widget`
+    // itself when that is null.
+    void AttachWidget(HWND hwnd, GtkWidget* widget, GtkWidget* keyboard = nullptr);
     void DetachWidget(HWND hwnd);
     GtkWindow* FrameWindow() const { return frameWindow_; }
 
@@ -103,6 +105,7 @@ class GtkWindowBackend : public user32::WindowBackend {
     GtkWidget* pane_ = nullptr;  // a GtkLayout with one container per page
     std::unordered_map<HWND, Page> pages_;
     std::unordered_map<HWND, GtkWidget*> widgets_;
+    std::unordered_map<HWND, GtkWidget*> keyboard_;  // where each one's keyboard goes, when not itself
     GdkSeat* grabbedSeat_ = nullptr;
     bool focusFromGtk_ = false;  // the layer is being told of GTK's own focus move
 };
