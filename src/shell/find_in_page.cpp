@@ -27,8 +27,7 @@ void FindInPage::Detach() {
 void FindInPage::Open(const std::shared_ptr<gtkui::WebBrowser>& page) {
     const bool wasOpen = IsOpen();
     host_.ShowFindBar(true);
-    gtk_widget_grab_focus(host_.FindEntry());
-    gtk_editable_select_region(GTK_EDITABLE(host_.FindEntry()), 0, -1);
+    host_.Find().FocusEntry();
     if (!wasOpen || page_.lock() != page) {
         Detach();
         page_ = page;

@@ -38,7 +38,7 @@ bool Take(Pane pane, gtkui::FrameHost& host, xsMDITabs& strip) {
 void CycleFramePanes(gtkui::FrameHost& host, xsMDITabs& strip, bool forward) {
     constexpr std::array<Pane, 3> kRound{Pane::Address, Pane::Band, Pane::Page};
     int at = -1;
-    if (gtk_widget_is_focus(host.AddressBox()))
+    if (host.Address().IsFocus())
         at = 0;
     else if (strip.BandHasKeyboard())
         at = 1;

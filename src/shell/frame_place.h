@@ -3,10 +3,9 @@
 // whole shortly after each change and when the frame goes.
 #pragma once
 
-#include <glib.h>
-
 #include <string>
 
+#include "platform/gtk/one_shot.h"
 #include "shell/gtk/frame_host.h"
 
 class FramePlace {
@@ -23,11 +22,11 @@ class FramePlace {
     // Writes a change that is still waiting.
     void Flush();
 
-    static constexpr guint kWriteDelayMs = 300;
+    static constexpr unsigned kWriteDelayMs = 300;
 
   private:
     void Write();
     gtkui::FrameHost& host_;
     std::string file_;
-    guint pending_ = 0;
+    gtkui::OneShot pending_;  // the write of a change
 };

@@ -4,8 +4,7 @@
 
 #include <string>
 
-typedef struct _GtkWindow GtkWindow;
-typedef struct _GtkWidget GtkWidget;
+#include "shell/gtk/toolkit_types.h"
 
 class frmAbout {
   public:

@@ -6,18 +6,18 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "browser/base/address.h"
 #include "browser/base/own_pages.h"
 #include "browser/clear_data.h"
 #include "browser/desktop_files.h"
 #include "browser/downloads.h"
 #include "browser/own_pages_handler.h"
 #include "browser/web_engine.h"
-#include "platform/gtk/gtk_backend.h"
+#include "platform/swallowed.h"
 #include "platform/user32.h"
 #include "shell/frame_panes.h"
 #include "shell/frmAbout.h"
 #include "shell/frmWebBrowser.h"
+#include "shell/gtk/message_box.h"
 
 using namespace user32;
 
@@ -40,8 +40,8 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
         if (frmWebBrowser* p = PageByHandle(ActiveHwnd)) SetText1(p->m_URL);
     };
     host_->onAddressEdited = [this] { addressEditEnded_ = false; };
-    host_->onKey = [this](guint keyval, GdkModifierType state) { return KeyPress(keyval, state); };
-    zoom_ = std::make_unique<ZoomLevels>(gtkui::WebEngineDataDir() + "/zoom-levels");
+    host_->onKey = [this](unsigned keyval, unsigned state) { return KeyPress(keyval, state); };
+    zoom_ = std::make_unique<SiteZoom>(gtkui::WebEngineDataDir() + "/zoom-levels");
     find_ = std::make_unique<FindInPage>(*host_);
     host_->onResize = [this](int w) { Form_Resize(w); };
     // The tab strip is created with the frame and loads its (empty) store:
@@ -71,8 +71,8 @@ frmMain::~frmMain() {
     // go with the frame, not onto the reopen stack.
     closing_ = true;
     if (session_) session_->EndNormally();
-    if (flashSource_) g_source_remove(flashSource_);
-    if (noticeSource_) g_source_remove(noticeSource_);
+    flashEnd_.Cancel();
+    noticeEnd_.Cancel();
     frmAbout::Unload();
     if (xsMDITabs1) xsMDITabs1->Terminate();
     // Closing the frame closes every page window with it.
@@ -111,33 +111,41 @@ void frmMain::BuildMenus() {
         }
     }
 
+    BuildButtons();
+}
+
+void frmMain::BuildButtons() {
+    // The bar in its order; a separator where a group ends.
     struct Button {
-        const char* caption;
+        ToolButton button;
+        const char* caption;  // null: a separator
         const char* image;
     };
-    static constexpr Button kButtons[] = {
-        {"后退", "tb-back"}, {"前进", "tb-forward"}, {"停止", "tb-stop"}, {"刷新", "tb-refresh"}, {"主页", "tb-home"},
-        {nullptr, nullptr},  {"搜索", "tb-search"},  {"购物", "tb-shop"}, {nullptr, nullptr},     {"关于", "tb-about"}};
-    int index = 0;
+    using B = ToolButton;
+    static constexpr Button kButtons[] = {{B::Back, "后退", "tb-back"},     {B::Forward, "前进", "tb-forward"},
+                                          {B::Stop, "停止", "tb-stop"},     {B::Refresh, "刷新", "tb-refresh"},
+                                          {B::Home, "主页", "tb-home"},     {B::Home, nullptr, nullptr},
+                                          {B::Search, "搜索", "tb-search"}, {B::Shop, "购物", "tb-shop"},
+                                          {B::Shop, nullptr, nullptr},      {B::About, "关于", "tb-about"}};
     for (const Button& b : kButtons) {
-        ++index;
         if (!b.caption) {
             host_->AddToolSeparator();
             continue;
         }
+        const ToolButton which = b.button;
         GtkWidget* button =
             host_->AddToolButton(b.caption, std::string("/cn/qinghefang/browser/art/") + b.image + ".png",
-                                 [this, index] { Toolbar1_ButtonClick(index); });
-        if (index == 1) backButton_ = button;
-        if (index == 2) forwardButton_ = button;
+                                 [this, which] { Toolbar1_ButtonClick(which); });
+        if (which == B::Back) backButton_ = button;
+        if (which == B::Forward) forwardButton_ = button;
     }
     ShowNavigationState(nullptr);
 }
 
 void frmMain::ShowNavigationState(const gtkui::WebBrowser* web) {
     const bool open = web && !web->IsClosed();
-    gtk_widget_set_sensitive(backButton_, open && web->CanGoBack());
-    gtk_widget_set_sensitive(forwardButton_, open && web->CanGoForward());
+    gtkui::ButtonBar::SetEnabled(backButton_, open && web->CanGoBack());
+    gtkui::ButtonBar::SetEnabled(forwardButton_, open && web->CanGoForward());
     host_->SetProgress(open ? web->Progress() : -1);
 }
 
@@ -155,32 +163,38 @@ bool frmMain::RoomForPage() {
 }
 
 void frmMain::Toolbar1_ButtonClick(int Index) {
-    // A failure of a button's action is swallowed: the click has no effect.
+    using B = ToolButton;
+    for (B b : {B::Back, B::Forward, B::Stop, B::Refresh, B::Home, B::Search, B::Shop, B::About})
+        if (static_cast<int>(b) == Index) Toolbar1_ButtonClick(b);
+}
+
+void frmMain::Toolbar1_ButtonClick(ToolButton button) {
+    // A failure of a button's action is let go (the click has no effect), and told.
     try {
-        switch (Index) {
-            case 1:
+        switch (button) {
+            case ToolButton::Back:
                 if (ActiveWeb) ActiveWeb->GoBack();
                 break;
-            case 2:
+            case ToolButton::Forward:
                 if (ActiveWeb) ActiveWeb->GoForward();
                 break;
-            case 3:
+            case ToolButton::Stop:
                 if (ActiveWeb) ActiveWeb->Stop();
                 break;
-            case 4:
+            case ToolButton::Refresh:
                 if (ActiveWeb) ActiveWeb->Refresh();
                 break;
-            case 5:
-            case 8:
+            case ToolButton::Home:
+            case ToolButton::Shop:
                 if (RoomForPage()) NewPage(root_);
                 break;
-            case 7:
+            case ToolButton::Search:
                 if (RoomForPage()) NewPage(kSearchPage);
                 break;
-            case 10: frmAbout::Show(host_->Window(), root_); break;
-            default: break;
+            case ToolButton::About: frmAbout::Show(host_->Window(), root_); break;
         }
     } catch (const std::exception&) {
+        diag::TellSwallowed("a button of the button bar");
     }
 }
 
@@ -244,7 +258,9 @@ void frmMain::RestorePages(const session::Session& last) {
         try {
             made.push_back(&RestorePage(last.pages[i], false));
         } catch (const std::exception&) {
-            made.push_back(nullptr);  // a window that cannot be made loses that page only
+            // A window that cannot be made loses that page only.
+            diag::TellSwallowed("restoring a page of the last run");
+            made.push_back(nullptr);
         }
     }
     restoring_ = false;
@@ -263,9 +279,7 @@ frmWebBrowser& frmMain::RestorePage(const session::PageRecord& record, bool now)
     frmWebBrowser& ref = *page;
     pages_[page->hWnd()] = std::move(page);
     // A zoom the page had is its site's, if the site has none kept.
-    const std::string host = HostOfAddress(record.address);
-    if (!host.empty() && record.zoomPercent != ZoomLevels::kDefault && zoom_->PercentFor(host) == ZoomLevels::kDefault)
-        zoom_->Set(host, record.zoomPercent);
+    zoom_->Adopt(record.address, record.zoomPercent);
     ref.Restore(record, now);
     SessionChanged();
     return ref;
@@ -350,11 +364,7 @@ void frmMain::ClearBrowsingData(const gtkui::ClearChoice& c) {
     const int64_t from = c.span ? g_get_real_time() - c.span : 0;
     if (places_ && c.history) places_->DeleteVisits(from, 0);
     if (places_ && c.downloads) places_->ClearDownloads(from, 0);
-    if (c.zoom) {
-        zoom_->Clear();
-        for (const auto& [h, page] : pages_)
-            if (page->WebBrowser1) ApplyZoom(*page->WebBrowser1);
-    }
+    if (c.zoom) zoom_->Clear(OpenBrowsers());
     if (c.session) {
         closedPages_.clear();
         for (const auto& [h, page] : pages_) page->ForgetTypedText();
@@ -402,38 +412,25 @@ void frmMain::SessionChanged() {
 
 void frmMain::ShowPageStatus(const std::string& text) {
     pageStatus_ = text;
-    if (!noticeSource_) SetStatusBar1SimpleText(text);
+    if (!noticeEnd_.Waiting()) SetStatusBar1SimpleText(text);
 }
 
 void frmMain::Notice(const std::string& text) {
-    if (noticeSource_) g_source_remove(noticeSource_);
     SetStatusBar1SimpleText(text);
-    noticeSource_ = g_timeout_add(
-        kNoticeMs,
-        +[](gpointer d) -> gboolean {
-            auto* self = static_cast<frmMain*>(d);
-            self->noticeSource_ = 0;
-            self->SetStatusBar1SimpleText(self->pageStatus_);
-            return G_SOURCE_REMOVE;
-        },
-        this);
+    noticeEnd_.After(kNoticeMs, [this] { SetStatusBar1SimpleText(pageStatus_); });
 }
 
 void frmMain::Show() {
     place_->ShowFrame();
-    gtkui::GtkWindowBackend::Instance().ApplyThemeColors();
+    host_->ApplyThemeColors();
     // The page has the keyboard at start, not the address box.
-    if (ActiveWeb && ActiveWeb->View()) host_->FocusWidget(GTK_WIDGET(ActiveWeb->View()));
+    if (ActiveWeb) ActiveWeb->FocusPage();
     // The user's own data folder could not be used: say so once, and keep
     // saying it where the status is read.
     const std::string notice = gtkui::WebEngineStorageNotice();
     if (!notice.empty()) {
         host_->SetStandingNotice("登录不会被保留");
-        GtkWidget* dlg = gtk_message_dialog_new(host_->Window(), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
-                                                GTK_BUTTONS_OK, "%s", notice.c_str());
-        gtk_window_set_title(GTK_WINDOW(dlg), kCaption);
-        g_signal_connect(dlg, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
-        gtk_widget_show(dlg);
+        gtkui::ShowWarning(host_->Window(), kCaption, notice);
     }
 }
 
@@ -500,8 +497,7 @@ void frmMain::Form_Resize(int innerWidthPx) {
     const int picLeft = host_->AddressStripLeft() * kTwipsPerPixel;
     const int picWidth = host_->GoButtonLeft() * kTwipsPerPixel - picLeft - 75;
     if (picWidth >= 0) host_->SetAddressStripWidth(picWidth / kTwipsPerPixel);
-    int boxWidth = -1;
-    gtk_widget_get_size_request(host_->AddressBox(), &boxWidth, nullptr);
+    int boxWidth = host_->AddressBoxWidth();
     const int textWidth = (host_->AddressStripWidth() - host_->AddressBoxLeft()) * kTwipsPerPixel;
     if (textWidth >= 0) boxWidth = textWidth / kTwipsPerPixel;
     host_->SetAddressBoxSize(boxWidth, host_->AddressStripHeight());
@@ -511,11 +507,7 @@ void frmMain::RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
-        GtkWidget* dlg = gtk_message_dialog_new(host_->Window(), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
-                                                "%s", e.what());
-        gtk_window_set_title(GTK_WINDOW(dlg), kCaption);
-        gtk_dialog_run(GTK_DIALOG(dlg));
-        gtk_widget_destroy(dlg);
+        gtkui::ShowError(host_->Window(), kCaption, e.what());
     }
 }
 
@@ -568,34 +560,17 @@ void frmMain::PageActivated(frmWebBrowser& page) {
     if (find_) find_->PageActivated(page.WebBrowser1);
 }
 
-namespace {
-int PercentOf(double level) { return static_cast<int>(level * 100.0 + 0.5); }
-}  // namespace
-
-std::string frmMain::HostOfAddress(const std::string& address) { return address::HostOf(address); }
-
-void frmMain::ApplyZoom(gtkui::WebBrowser& web) {
-    const std::string host = address::HostOf(web.LocationURL());
-    if (host.empty()) return;  // an address without a site keeps the page's level
-    const int want = zoom_->PercentFor(host);
-    if (PercentOf(web.ZoomLevel()) != want) web.SetZoomLevel(want / 100.0);
+std::vector<gtkui::WebBrowser*> frmMain::OpenBrowsers() const {
+    std::vector<gtkui::WebBrowser*> out;
+    for (const auto& [h, page] : pages_)
+        if (page->WebBrowser1) out.push_back(page->WebBrowser1.get());
+    return out;
 }
 
 void frmMain::ZoomPage(gtkui::WebBrowser& web, int direction) {
     if (web.IsClosed()) return;
-    const int now = PercentOf(web.ZoomLevel());
-    const int next = direction > 0   ? ZoomLevels::StepUp(now)
-                     : direction < 0 ? ZoomLevels::StepDown(now)
-                                     : ZoomLevels::kDefault;
-    web.SetZoomLevel(next / 100.0);
-    const std::string host = address::HostOf(web.LocationURL());
-    if (!host.empty()) {
-        zoom_->Set(host, next);
-        for (const auto& [h, page] : pages_)
-            if (page->WebBrowser1 && page->WebBrowser1.get() != &web &&
-                address::HostOf(page->WebBrowser1->LocationURL()) == host)
-                ApplyZoom(*page->WebBrowser1);
-    }
+    const int now = SiteZoom::PercentOf(web.ZoomLevel());
+    const int next = zoom_->Step(web, direction, OpenBrowsers());
     SessionChanged();
     if (next != now) FlashStatus(next == ZoomLevels::kDefault ? std::string() : "缩放：" + std::to_string(next) + "%");
 }
@@ -603,32 +578,24 @@ void frmMain::ZoomPage(gtkui::WebBrowser& web, int direction) {
 void frmMain::FlashStatus(const std::string& text) {
     // Shown for a moment; then the page's own status comes back, unless
     // something else was written meanwhile.
-    if (flashSource_) {
-        g_source_remove(flashSource_);
-        flashSource_ = 0;
+    if (flashEnd_.Waiting()) {
+        flashEnd_.Cancel();
         if (StatusBar1SimpleText() == flashText_) SetStatusBar1SimpleText(flashBefore_);
     }
     if (text.empty()) return;
     flashBefore_ = StatusBar1SimpleText();
     flashText_ = text;
     SetStatusBar1SimpleText(text);
-    flashSource_ = g_timeout_add(
-        2000,
-        +[](gpointer d) -> gboolean {
-            auto* self = static_cast<frmMain*>(d);
-            self->flashSource_ = 0;
-            if (self->StatusBar1SimpleText() == self->flashText_) self->SetStatusBar1SimpleText(self->flashBefore_);
-            return G_SOURCE_REMOVE;
-        },
-        this);
+    flashEnd_.After(kFlashMs, [this] {
+        if (StatusBar1SimpleText() == flashText_) SetStatusBar1SimpleText(flashBefore_);
+    });
 }
 
-bool frmMain::KeyPress(guint keyval, GdkModifierType state) {
+bool frmMain::KeyPress(unsigned keyval, unsigned state) {
     const FrameKey key = FrameKeyCommand(keyval, state);
     if (key.command == FrameCommand::None) return false;
     // Esc in the find bar closes the bar, and over the address list the list.
-    if (key.command == FrameCommand::Stop &&
-        (gtk_widget_has_focus(host_->FindEntry()) || host_->Completion().IsShown()))
+    if (key.command == FrameCommand::Stop && (host_->Find().EntryHasFocus() || host_->Completion().IsShown()))
         return false;
     if (key.command == FrameCommand::Stop && AbandonAddressEdit()) return true;
     bool taken = true;
@@ -669,7 +636,6 @@ void frmMain::SelectNeighbour(int step) {
 
 bool frmMain::RunKeyCommand(const FrameKey& key) {
     using C = FrameCommand;
-    const bool hasPage = ActiveWeb && !ActiveWeb->IsClosed();
     switch (key.command) {
         case C::NextPage: SelectNeighbour(1); break;
         case C::PreviousPage: SelectNeighbour(-1); break;
@@ -686,7 +652,26 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
         case C::FocusAddress: host_->SelectAddress(); break;
         case C::NextPane:
         case C::PreviousPane: CycleFramePanes(*host_, *xsMDITabs1, key.command == C::NextPane); break;
-        case C::Refresh: Toolbar1_ButtonClick(4); break;
+        case C::FullScreen: host_->SetFullScreen(!host_->IsFullScreen()); break;
+        case C::ToggleFavourite: ToggleFavourite(); break;
+        case C::History: OpenOwnPage(ownpages::kHistory); break;
+        case C::Favourites: OpenOwnPage(ownpages::kFavourites); break;
+        case C::Downloads: OpenOwnPage(ownpages::kDownloads); break;
+        case C::ClearData:
+            gtkui::ClearDataDialog::Show(
+                host_->Window(), [this](const gtkui::ClearChoice& c) { RunCommand([&] { ClearBrowsingData(c); }); });
+            break;
+        case C::None: return false;
+        default: return RunPageKey(key);
+    }
+    return true;
+}
+
+bool frmMain::RunPageKey(const FrameKey& key) {
+    using C = FrameCommand;
+    const bool hasPage = ActiveWeb && !ActiveWeb->IsClosed();
+    switch (key.command) {
+        case C::Refresh: Toolbar1_ButtonClick(ToolButton::Refresh); break;
         case C::Stop:
             // Esc stops a page that loads; otherwise it closes the download
             // notice, or the key is the page's.
@@ -695,15 +680,23 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
                 host_->Downloads().Hide();
                 break;
             }
-            Toolbar1_ButtonClick(3);
+            Toolbar1_ButtonClick(ToolButton::Stop);
             break;
-        case C::Back: Toolbar1_ButtonClick(1); break;
-        case C::Forward: Toolbar1_ButtonClick(2); break;
-        case C::Home: Toolbar1_ButtonClick(5); break;
+        case C::Back: Toolbar1_ButtonClick(ToolButton::Back); break;
+        case C::Forward: Toolbar1_ButtonClick(ToolButton::Forward); break;
+        case C::Home: Toolbar1_ButtonClick(ToolButton::Home); break;
         case C::Print:
             if (hasPage) ActiveWeb->Print();
             break;
-        case C::FullScreen: host_->SetFullScreen(!host_->IsFullScreen()); break;
+        default: return RunFindOrZoomKey(key);
+    }
+    return true;
+}
+
+bool frmMain::RunFindOrZoomKey(const FrameKey& key) {
+    using C = FrameCommand;
+    const bool hasPage = ActiveWeb && !ActiveWeb->IsClosed();
+    switch (key.command) {
         case C::Find:
             if (hasPage) find_->Open(ActiveWeb);
             break;
@@ -720,15 +713,7 @@ bool frmMain::RunKeyCommand(const FrameKey& key) {
         case C::ZoomReset:
             if (hasPage) ZoomPage(*ActiveWeb, key.command == C::ZoomIn ? 1 : key.command == C::ZoomOut ? -1 : 0);
             break;
-        case C::ToggleFavourite: ToggleFavourite(); break;
-        case C::History: OpenOwnPage(ownpages::kHistory); break;
-        case C::Favourites: OpenOwnPage(ownpages::kFavourites); break;
-        case C::Downloads: OpenOwnPage(ownpages::kDownloads); break;
-        case C::ClearData:
-            gtkui::ClearDataDialog::Show(
-                host_->Window(), [this](const gtkui::ClearChoice& c) { RunCommand([&] { ClearBrowsingData(c); }); });
-            break;
-        case C::None: return false;
+        default: return false;
     }
     return true;
 }

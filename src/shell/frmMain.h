@@ -14,12 +14,12 @@
 #include "browser/web_browser.h"
 #include "shell/display_text.h"
 #include "shell/find_in_page.h"
-#include "shell/frame_keys.h"
 #include "shell/frame_place.h"
 #include "shell/gtk/clear_data_dialog.h"
 #include "shell/gtk/frame_host.h"
+#include "shell/gtk/frame_keys.h"
 #include "shell/section_menu_table.h"
-#include "shell/zoom_levels.h"
+#include "shell/site_zoom.h"
 #include "tabstrip/xsMDITabs.h"
 
 class frmWebBrowser;
@@ -71,8 +71,13 @@ class frmMain {
     void mFiles_Click(int Index);
     // Go: the address box's text, trimmed of spaces, in a new page window.
     void Go();
-    // The button bar, by the clicked button's 1-based index (separators counted).
+    // The button bar's buttons, by their 1-based place in the bar
+    // (separators counted).
+    enum class ToolButton { Back = 1, Forward = 2, Stop = 3, Refresh = 4, Home = 5, Search = 7, Shop = 8, About = 10 };
+    // A click on the button bar, by the clicked button's place; a place
+    // without a button does nothing.
     void Toolbar1_ButtonClick(int Index);
+    void Toolbar1_ButtonClick(ToolButton button);
     // A section leaf: its page in a new page window.
     void mSection_Click(const SectionMenuEntry& entry);
 
@@ -122,14 +127,15 @@ class frmMain {
     void RunCommand(const std::function<void()>& command);
 
     // The frame's keys (see frame_keys.h): true when the key was taken.
-    bool KeyPress(guint keyval, GdkModifierType state);
+    bool KeyPress(unsigned keyval, unsigned state);
     // Runs a key's command; each reaches the code of its button or menu item.
     bool RunKeyCommand(const FrameKey& key);
 
     // Zoom of a page by one step (+1, -1) or back to 100 % (0). The level is
     // kept for the page's site and given to every page of that site.
     void ZoomPage(gtkui::WebBrowser& web, int direction);
-    ZoomLevels& Zoom() { return *zoom_; }
+    ZoomLevels& Zoom() { return zoom_->Levels(); }
+    SiteZoom& ZoomBySite() { return *zoom_; }
     FindInPage& Find() { return *find_; }
     // Closed pages that Ctrl+Shift+T brings back, the last one closed at the
     // back; kept across runs with the session.
@@ -171,7 +177,9 @@ class frmMain {
     // A notice of the program's own, in the status bar for kNoticeMs
     // whatever the pages say meanwhile.
     void Notice(const std::string& text);
-    static constexpr guint kNoticeMs = 8000;
+    static constexpr unsigned kNoticeMs = 8000;
+    // How long a passing word (a zoom level, a favourite) stays.
+    static constexpr unsigned kFlashMs = 2000;
     static constexpr long kPageListChars = 40;
 
   private:
@@ -190,12 +198,16 @@ class frmMain {
     static constexpr OwnPage kOwnPages[] = {
         {"历史记录", ownpages::kHistory}, {"收藏夹", ownpages::kFavourites}, {"下载", ownpages::kDownloads}};
     GtkWidget* AddOwnPageItem(GtkWidget* menu, const OwnPage& page);
-    static std::string HostOfAddress(const std::string& address);
     void Form_Resize(int innerWidthPx);
     void BuildMenus();
     void PageClosed(HWND hwnd);
     void PageActivated(frmWebBrowser& page);
-    void ApplyZoom(gtkui::WebBrowser& web);
+    // The browsers of the open pages.
+    std::vector<gtkui::WebBrowser*> OpenBrowsers() const;
+    void BuildButtons();
+    // Parts of RunKeyCommand: the page, find and zoom commands.
+    bool RunPageKey(const FrameKey& key);
+    bool RunFindOrZoomKey(const FrameKey& key);
     void FlashStatus(const std::string& text);
     void SelectPageAt(int index);
     void SelectNeighbour(int step);
@@ -214,7 +226,7 @@ class frmMain {
     GtkWidget* forwardButton_ = nullptr;
     // Downloads reach the list in the store, the notice and the downloads page.
     void ListDownloads();
-    std::unique_ptr<ZoomLevels> zoom_;
+    std::unique_ptr<SiteZoom> zoom_;
     std::unique_ptr<FindInPage> find_;
     std::vector<session::PageRecord> closedPages_;
     std::unique_ptr<session::SessionKeeper> session_;
@@ -226,7 +238,7 @@ class frmMain {
     // The frame is going: its pages close with it, not one by one.
     bool closing_ = false;
     std::string pageStatus_;
-    guint noticeSource_ = 0;
+    gtkui::OneShot noticeEnd_;
     // An activation happened while the user was typing in the address box:
     // when the keyboard goes back to a page, the box shows that page's address.
     bool addressStale_ = false;
@@ -234,6 +246,6 @@ class frmMain {
     bool addressEditEnded_ = false;
     // Esc in the box: back to the active page's address, editing abandoned.
     bool AbandonAddressEdit();
-    guint flashSource_ = 0;
+    gtkui::OneShot flashEnd_;
     std::string flashText_, flashBefore_;
 };

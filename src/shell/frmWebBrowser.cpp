@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "browser/view_accessible.h"
+#include "platform/swallowed.h"
 #include "platform/user32.h"
 #include "platform/utf.h"
 #include "shell/frmMain.h"
@@ -42,7 +43,7 @@ frmWebBrowser::frmWebBrowser(frmMain& main, std::string asked) : m_URL(std::move
 }
 
 frmWebBrowser::~frmWebBrowser() {
-    if (burstSource_) g_source_remove(burstSource_);
+    burstEnd_.Cancel();
     if (WebBrowser1) {
         WebBrowser1->NavigateComplete2 = nullptr;
         WebBrowser1->DocumentComplete = nullptr;
@@ -188,7 +189,7 @@ void frmWebBrowser::WebBrowser1_NavigateComplete2(const std::string& URL) {
     m_URL = URL;
     if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);
     if (IsActive()) main_.ShowFrameTitle();
-    main_.ApplyZoom(*WebBrowser1);
+    main_.ZoomBySite().Apply(*WebBrowser1);
     main_.SessionChanged();
     // History keeps the documents the user is shown, not the notices shown in their place.
     if (main_.Places() && !WebBrowser1->ShowingNotice()) main_.Places()->Visited(URL, g_get_real_time());
@@ -209,6 +210,7 @@ void frmWebBrowser::WebBrowser1_NewWindow2(std::shared_ptr<gtkui::WebBrowser>& p
         frmWebBrowser& page = main_.NewPage("about:blank");
         ppDisp = page.WebBrowser1->Application();
     } catch (const std::exception&) {
+        diag::TellSwallowed("a page's request for a new window");
         Cancel = true;  // the request is dropped; the opener goes on
     }
 }
@@ -222,17 +224,10 @@ void frmWebBrowser::RefusedPopup() {
     // One notice for a whole burst, with its count, once the page has been
     // quiet for a moment; it stays this page's status.
     ++refusedPopups_;
-    if (burstSource_) g_source_remove(burstSource_);
-    burstSource_ = g_timeout_add(
-        kBurstQuietMs,
-        +[](gpointer d) -> gboolean {
-            auto* self = static_cast<frmWebBrowser*>(d);
-            self->burstSource_ = 0;
-            const int n = std::exchange(self->refusedPopups_, 0);
-            self->WebBrowser1_StatusTextChange("已阻止这个网页打开另外 " + std::to_string(n) + " 个新窗口");
-            return G_SOURCE_REMOVE;
-        },
-        this);
+    burstEnd_.After(kBurstQuietMs, [this] {
+        const int n = std::exchange(refusedPopups_, 0);
+        WebBrowser1_StatusTextChange("已阻止这个网页打开另外 " + std::to_string(n) + " 个新窗口");
+    });
 }
 
 void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {

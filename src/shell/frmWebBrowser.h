@@ -9,6 +9,7 @@
 
 #include "browser/base/session_file.h"
 #include "browser/web_browser.h"
+#include "platform/gtk/one_shot.h"
 
 class frmMain;
 
@@ -78,8 +79,8 @@ class frmWebBrowser {
     // The page's own status text, shown whenever it becomes the active page.
     std::string m_status;
     int refusedPopups_ = 0;  // refused in the current burst
-    guint burstSource_ = 0;
-    static constexpr guint kBurstQuietMs = 700;
+    gtkui::OneShot burstEnd_;
+    static constexpr unsigned kBurstQuietMs = 700;
 
     // Typed text and scroll position of the page (the rest of its record
     // is read from the page when asked for).

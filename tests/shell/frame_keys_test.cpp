@@ -1,7 +1,7 @@
 // The frame's key table, key by key.
-#include "shell/frame_keys.h"
+#include "shell/gtk/frame_keys.h"
 
-#include <gdk/gdkkeysyms.h>
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 namespace {

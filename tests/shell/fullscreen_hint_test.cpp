@@ -1,5 +1,7 @@
 // F11: the frame goes full screen and says for a moment, at the top centre
 // of the screen over the page, how to leave it.
+#include "shell/gtk/fullscreen_hint.h"
+
 #include "screen_contrast.h"
 #include "shell_fixture.h"
 

@@ -1,6 +1,8 @@
 // Every top menu stays within the pointer's reach however narrow the frame:
 // the menus that do not fit are behind "»" at the end of the menu bar, with
 // their captions, entries and order, and come back as the frame widens.
+#include "shell/gtk/menu_overflow.h"
+
 #include <string>
 #include <vector>
 

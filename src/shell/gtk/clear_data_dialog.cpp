@@ -1,7 +1,11 @@
 #include "shell/gtk/clear_data_dialog.h"
 
+#include <gtk/gtk.h>
+
 #include <array>
 #include <memory>
+
+#include "platform/gtk/signal.h"
 
 namespace gtkui {
 
@@ -23,6 +27,20 @@ struct Form {
     std::function<void(const ClearChoice&)> onClear;
     GtkWidget* boxes[6] = {};
     GtkWidget* span = nullptr;
+
+    ClearChoice Chosen() const {
+        auto on = [&](int i) { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(boxes[i])) != 0; };
+        ClearChoice c;
+        c.history = on(0);
+        c.cookies = on(1);
+        c.cache = on(2);
+        c.downloads = on(3);
+        c.zoom = on(4);
+        c.session = on(5);
+        const int at = gtk_combo_box_get_active(GTK_COMBO_BOX(span));
+        c.span = at >= 0 && at < static_cast<int>(std::size(kSpans)) ? kSpans[at].span : 0;
+        return c;
+    }
 };
 }  // namespace
 
@@ -37,7 +55,7 @@ void ClearDataDialog::Show(GtkWindow* owner, std::function<void(const ClearChoic
         gtk_dialog_new_with_buttons(kTitle, owner, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                     "取消", GTK_RESPONSE_CANCEL, "清除", GTK_RESPONSE_ACCEPT, nullptr);
     g_dialog = dlg;
-    auto* form = new Form{std::move(onClear)};
+    auto form = std::make_shared<Form>(Form{std::move(onClear)});
     GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dlg));
     gtk_container_set_border_width(GTK_CONTAINER(area), 12);
     gtk_box_set_spacing(GTK_BOX(area), 6);
@@ -63,33 +81,20 @@ void ClearDataDialog::Show(GtkWindow* owner, std::function<void(const ClearChoic
         gtk_box_pack_start(GTK_BOX(area), form->boxes[i], FALSE, FALSE, 0);
     }
     gtk_dialog_set_default_response(GTK_DIALOG(dlg), GTK_RESPONSE_CANCEL);
-    g_signal_connect_data(
-        dlg, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer data) {
-            auto* form = static_cast<Form*>(data);
-            if (response == GTK_RESPONSE_ACCEPT && form->onClear) {
-                auto on = [&](int i) { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(form->boxes[i])) != 0; };
-                ClearChoice c;
-                c.history = on(0);
-                c.cookies = on(1);
-                c.cache = on(2);
-                c.downloads = on(3);
-                c.zoom = on(4);
-                c.session = on(5);
-                const int at = gtk_combo_box_get_active(GTK_COMBO_BOX(form->span));
-                c.span = at >= 0 && at < static_cast<int>(std::size(kSpans)) ? kSpans[at].span : 0;
-                // The dialog goes first: what clearing says is read over the frame.
-                auto onClear = form->onClear;
-                gtk_widget_destroy(GTK_WIDGET(d));
-                onClear(c);
-                return;
-            }
+    Connect<void(GtkDialog*, int)>(dlg, "response", [form](GtkDialog* d, int response) {
+        if (response == GTK_RESPONSE_ACCEPT && form->onClear) {
+            const ClearChoice c = form->Chosen();
+            // The dialog goes first: what clearing says is read over the frame.
+            auto onClear = form->onClear;
             gtk_widget_destroy(GTK_WIDGET(d));
-        }),
-        form, +[](gpointer data, GClosure*) { delete static_cast<Form*>(data); }, GConnectFlags(0));
-    g_signal_connect(dlg, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer) {
-                         if (g_dialog == w) g_dialog = nullptr;
-                     }),
-                     nullptr);
+            onClear(c);
+            return;
+        }
+        gtk_widget_destroy(GTK_WIDGET(d));
+    });
+    Connect<void(GtkWidget*)>(dlg, "destroy", [](GtkWidget* w) {
+        if (g_dialog == w) g_dialog = nullptr;
+    });
     gtk_widget_show_all(dlg);
 }
 

@@ -3,10 +3,10 @@
 // hands the choice over, 取消 and Esc close it without a change.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <cstdint>
 #include <functional>
+
+#include "shell/gtk/toolkit_types.h"
 
 namespace gtkui {
 

@@ -1,5 +1,7 @@
 #include "shell/gtk/clip_box.h"
 
+#include "platform/gtk/signal.h"
+
 namespace gtkui {
 
 GtkWidget* ClipBox(GtkWidget* w, bool across_only) {
@@ -15,8 +17,8 @@ GtkWidget* ClipBox(GtkWidget* w, bool across_only) {
     gtk_widget_set_can_focus(sw, FALSE);
     atk_object_set_role(gtk_widget_get_accessible(sw), ATK_ROLE_PANEL);
     // The wheel never shifts the contents.
-    g_signal_connect(sw, "scroll-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }),
-                     nullptr);
+    Connect<gboolean(GtkWidget*, GdkEvent*)>(sw, "scroll-event",
+                                             [](GtkWidget*, GdkEvent*) -> gboolean { return TRUE; });
     return sw;
 }
 

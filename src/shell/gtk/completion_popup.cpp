@@ -1,5 +1,7 @@
 #include "shell/gtk/completion_popup.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 namespace gtkui {
@@ -26,30 +28,21 @@ GtkWidget* RowContent(const CompletionPopup::Row& r) {
 }  // namespace
 
 CompletionPopup::CompletionPopup(GtkEntry* entry) : entry_(entry) {
-    changedId_ =
-        g_signal_connect_swapped(entry_, "changed", G_CALLBACK(+[](CompletionPopup* self) { self->Changed(); }), this);
-    keyId_ = g_signal_connect(entry_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* ev, gpointer d) {
-                                  return static_cast<gboolean>(static_cast<CompletionPopup*>(d)->Key(ev));
-                              }),
-                              this);
+    changed_.Hold(entry_, Connect<void(GtkEditable*)>(entry_, "changed", [this](GtkEditable*) { Changed(); }));
+    key_.Hold(entry_, Connect<gboolean(GtkWidget*, GdkEventKey*)>(
+                          entry_, "key-press-event",
+                          [this](GtkWidget*, GdkEventKey* ev) -> gboolean { return Key(ev->keyval) ? TRUE : FALSE; }));
     // A press on the list itself takes the keyboard from the box for a
     // moment before the list sees the click: the list goes a little later,
     // unless the box has the keyboard again by then.
-    focusId_ = g_signal_connect(entry_, "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer d) {
-                                    auto* self = static_cast<CompletionPopup*>(d);
-                                    if (!self->hideSource_)
-                                        self->hideSource_ = g_timeout_add(
-                                            kHideDelayMs,
-                                            +[](gpointer d) -> gboolean {
-                                                auto* self = static_cast<CompletionPopup*>(d);
-                                                self->hideSource_ = 0;
-                                                if (!gtk_widget_has_focus(GTK_WIDGET(self->entry_))) self->Hide();
-                                                return G_SOURCE_REMOVE;
-                                            },
-                                            self);
-                                    return FALSE;
-                                }),
-                                this);
+    focusOut_.Hold(entry_, Connect<gboolean(GtkWidget*, GdkEvent*)>(
+                               entry_, "focus-out-event", [this](GtkWidget*, GdkEvent*) -> gboolean {
+                                   if (!hideLater_.Waiting())
+                                       hideLater_.After(kHideDelayMs, [this] {
+                                           if (!gtk_widget_has_focus(GTK_WIDGET(entry_))) Hide();
+                                       });
+                                   return FALSE;
+                               }));
     window_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_COMBO);
     gtk_widget_set_name(window_, "AddressCompletion");
@@ -61,16 +54,13 @@ CompletionPopup::CompletionPopup(GtkEntry* entry) : entry_(entry) {
     gtk_container_add(GTK_CONTAINER(window_), frame);
     // The page list's accessible name: what a screen reader says of it.
     atk_object_set_name(gtk_widget_get_accessible(list_), "地址建议");
-    g_signal_connect(list_, "row-activated", G_CALLBACK(+[](GtkListBox*, GtkListBoxRow* row, gpointer d) {
-                         static_cast<CompletionPopup*>(d)->Choose(gtk_list_box_row_get_index(row));
-                     }),
-                     this);
+    Connect<void(GtkListBox*, GtkListBoxRow*)>(
+        list_, "row-activated", [this](GtkListBox*, GtkListBoxRow* row) { Choose(gtk_list_box_row_get_index(row)); });
 }
 
 CompletionPopup::~CompletionPopup() {
-    if (hideSource_) g_source_remove(hideSource_);
-    for (gulong* id : {&changedId_, &keyId_, &focusId_})
-        if (*id && g_signal_handler_is_connected(entry_, *id)) g_signal_handler_disconnect(entry_, *id);
+    hideLater_.Cancel();
+    for (Connection* c : {&changed_, &key_, &focusOut_}) c->Disconnect();
     if (window_) gtk_widget_destroy(window_);
 }
 
@@ -140,8 +130,8 @@ void CompletionPopup::Select(int index) {
         gtk_list_box_select_row(GTK_LIST_BOX(list_), gtk_list_box_get_row_at_index(GTK_LIST_BOX(list_), selected_));
 }
 
-bool CompletionPopup::Key(GdkEventKey* ev) {
-    switch (ev->keyval) {
+bool CompletionPopup::Key(unsigned keyval) {
+    switch (keyval) {
         case GDK_KEY_Down:
         case GDK_KEY_KP_Down:
             if (!IsShown()) {

@@ -5,11 +5,14 @@
 // does not.
 #pragma once
 
-#include <gtk/gtk.h>
-
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/gtk/one_shot.h"
+#include "platform/gtk/signal.h"
+#include "shell/gtk/toolkit_types.h"
 
 namespace gtkui {
 
@@ -48,7 +51,7 @@ class CompletionPopup {
     bool settingText_ = false;
     void Show(std::vector<Row> rows);
     void Select(int index);
-    bool Key(GdkEventKey* ev);
+    bool Key(unsigned keyval);
     void Choose(int index);
 
     GtkEntry* entry_;
@@ -56,9 +59,9 @@ class CompletionPopup {
     GtkWidget* list_ = nullptr;
     std::vector<Row> rows_;
     int selected_ = -1;
-    gulong changedId_ = 0, keyId_ = 0, focusId_ = 0;
-    guint hideSource_ = 0;
-    static constexpr guint kHideDelayMs = 250;
+    Connection changed_, key_, focusOut_;
+    OneShot hideLater_;
+    static constexpr unsigned kHideDelayMs = 250;
 };
 
 }  // namespace gtkui

@@ -1,5 +1,9 @@
 #include "shell/gtk/download_notice.h"
 
+#include <gtk/gtk.h>
+
+#include "platform/gtk/signal.h"
+
 namespace gtkui {
 
 DownloadNotice::DownloadNotice() {
@@ -12,38 +16,38 @@ DownloadNotice::DownloadNotice() {
     gtk_label_set_ellipsize(GTK_LABEL(label_), PANGO_ELLIPSIZE_MIDDLE);
     gtk_label_set_xalign(GTK_LABEL(label_), 0);
     gtk_box_pack_start(GTK_BOX(bar_), label_, TRUE, TRUE, 4);
-    auto button = [&](const char* caption, void (*clicked)(GtkButton*, gpointer)) {
-        GtkWidget* b = gtk_button_new_with_label(caption);
-        gtk_widget_set_focus_on_click(b, FALSE);
-        g_signal_connect(b, "clicked", G_CALLBACK(clicked), this);
-        gtk_box_pack_start(GTK_BOX(bar_), b, FALSE, FALSE, 0);
-        return b;
-    };
-    open_ = button(
-        "打开", +[](GtkButton*, gpointer d) {
-            auto* self = static_cast<DownloadNotice*>(d);
-            const std::string file = self->file_;
-            self->Hide();
-            if (self->onOpen) self->onOpen(file);
-        });
-    folder_ = button(
-        "打开所在文件夹", +[](GtkButton*, gpointer d) {
-            auto* self = static_cast<DownloadNotice*>(d);
-            const std::string file = self->file_;
-            self->Hide();
-            if (self->onFolder) self->onFolder(file);
-        });
-    GtkWidget* close = button(
-        "✕", +[](GtkButton*, gpointer d) { static_cast<DownloadNotice*>(d)->Hide(); });
+    open_ = AddButton("打开", [this] {
+        const std::string file = file_;
+        Hide();
+        if (onOpen) onOpen(file);
+    });
+    folder_ = AddButton("打开所在文件夹", [this] {
+        const std::string file = file_;
+        Hide();
+        if (onFolder) onFolder(file);
+    });
+    GtkWidget* close = AddButton("✕", [this] { Hide(); });
     atk_object_set_name(gtk_widget_get_accessible(close), "关闭下载提示");
     gtk_widget_show_all(bar_);
     gtk_widget_hide(bar_);
 }
 
 DownloadNotice::~DownloadNotice() {
-    if (hideSource_) g_source_remove(hideSource_);
+    hide_.Cancel();
     g_object_unref(bar_);
 }
+
+GtkWidget* DownloadNotice::AddButton(const char* caption, std::function<void()> onClick) {
+    GtkWidget* b = gtk_button_new_with_label(caption);
+    gtk_widget_set_focus_on_click(b, FALSE);
+    Connect<void(GtkButton*)>(b, "clicked", [onClick = std::move(onClick)](GtkButton*) { onClick(); });
+    gtk_box_pack_start(GTK_BOX(bar_), b, FALSE, FALSE, 0);
+    return b;
+}
+
+bool DownloadNotice::IsShown() const { return gtk_widget_get_visible(bar_); }
+
+std::string DownloadNotice::Text() const { return gtk_label_get_text(GTK_LABEL(label_)); }
 
 void DownloadNotice::Show(const std::string& text, const std::string& file, bool finished) {
     file_ = file;
@@ -51,23 +55,11 @@ void DownloadNotice::Show(const std::string& text, const std::string& file, bool
     gtk_widget_set_visible(open_, finished);
     gtk_widget_set_visible(folder_, finished);
     gtk_widget_show(bar_);
-    if (hideSource_) g_source_remove(hideSource_);
-    hideSource_ = g_timeout_add(
-        kShownMs,
-        +[](gpointer d) -> gboolean {
-            auto* self = static_cast<DownloadNotice*>(d);
-            self->hideSource_ = 0;
-            self->Hide();
-            return G_SOURCE_REMOVE;
-        },
-        this);
+    hide_.After(kShownMs, [this] { Hide(); });
 }
 
 void DownloadNotice::Hide() {
-    if (hideSource_) {
-        g_source_remove(hideSource_);
-        hideSource_ = 0;
-    }
+    hide_.Cancel();
     gtk_widget_hide(bar_);
 }
 

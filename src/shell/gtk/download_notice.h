@@ -3,10 +3,11 @@
 // button. It goes away by itself after a while, with Esc, or when closed.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <string>
+
+#include "platform/gtk/one_shot.h"
+#include "shell/gtk/toolkit_types.h"
 
 namespace gtkui {
 
@@ -22,23 +23,24 @@ class DownloadNotice {
     // only when it finished.
     void Show(const std::string& text, const std::string& file, bool finished);
     void Hide();
-    bool IsShown() const { return gtk_widget_get_visible(bar_); }
-    std::string Text() const { return gtk_label_get_text(GTK_LABEL(label_)); }
+    bool IsShown() const;
+    std::string Text() const;
     GtkWidget* OpenButton() const { return open_; }
     GtkWidget* FolderButton() const { return folder_; }
 
     std::function<void(const std::string& file)> onOpen;
     std::function<void(const std::string& file)> onFolder;
 
-    static constexpr guint kShownMs = 15000;
+    static constexpr unsigned kShownMs = 15000;
 
   private:
+    GtkWidget* AddButton(const char* caption, std::function<void()> onClick);
     GtkWidget* bar_ = nullptr;
     GtkWidget* label_ = nullptr;
     GtkWidget* open_ = nullptr;
     GtkWidget* folder_ = nullptr;
     std::string file_;
-    guint hideSource_ = 0;
+    OneShot hide_;
 };
 
 }  // namespace gtkui

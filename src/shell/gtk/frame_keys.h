@@ -3,8 +3,6 @@
 // Each maps to a command that runs the same code as its button or menu item.
 #pragma once
 
-#include <gdk/gdk.h>
-
 enum class FrameCommand {
     None,
     NextPage,
@@ -41,6 +39,6 @@ struct FrameKey {
     int index = 0;  // for SelectPage
 };
 
-// The command of a key press (keyval and modifier state as GDK reports
+// The command of a key press (key value and modifier state as GDK reports
 // them), or None for a key the frame leaves to the focused widget.
-FrameKey FrameKeyCommand(guint keyval, GdkModifierType state);
+FrameKey FrameKeyCommand(unsigned keyval, unsigned state);

@@ -1,5 +1,8 @@
 // The frame window's placement: watched as the window is moved, sized,
 // maximized and restored, and given back when the window is shown.
+#include <gtk/gtk.h>
+
+#include "platform/gtk/signal.h"
 #include "shell/gtk/frame_host.h"
 
 #ifdef GDK_WINDOWING_X11
@@ -28,29 +31,17 @@ constexpr int kNotNormal = GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCR
                            GDK_WINDOW_STATE_TILED | GDK_WINDOW_STATE_TOP_TILED | GDK_WINDOW_STATE_BOTTOM_TILED |
                            GDK_WINDOW_STATE_LEFT_TILED | GDK_WINDOW_STATE_RIGHT_TILED;
 
-bool SameRect(const GdkRectangle& a, const GdkRectangle& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
 }  // namespace
 
 void FrameHost::WatchPlacement() {
     // Both events come before GTK has taken the new geometry in: the
     // placement is read on the next turn of the loop.
-    auto later = +[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
-        auto* self = static_cast<FrameHost*>(d);
-        if (!self->placementSource_)
-            self->placementSource_ = g_idle_add(
-                +[](gpointer data) -> gboolean {
-                    auto* s = static_cast<FrameHost*>(data);
-                    s->placementSource_ = 0;
-                    s->NotePlacement();
-                    return G_SOURCE_REMOVE;
-                },
-                self);
+    auto later = [this](GtkWidget*, GdkEvent*) -> gboolean {
+        if (!placementCheck_.Waiting()) placementCheck_.Idle([this] { NotePlacement(); });
         return FALSE;
     };
-    g_signal_connect(window_, "configure-event", G_CALLBACK(later), this);
-    g_signal_connect(window_, "window-state-event", G_CALLBACK(later), this);
+    Connect<gboolean(GtkWidget*, GdkEvent*)>(window_, "configure-event", later);
+    Connect<gboolean(GtkWidget*, GdkEvent*)>(window_, "window-state-event", later);
 }
 
 void FrameHost::NotePlacement() {
@@ -64,7 +55,7 @@ void FrameHost::NotePlacement() {
         gtk_window_get_position(window_, &now.normal.x, &now.normal.y);
         gtk_window_get_size(window_, &now.normal.width, &now.normal.height);
     }
-    if (now.maximized == placement_.maximized && SameRect(now.normal, placement_.normal)) return;
+    if (now.maximized == placement_.maximized && now.normal == placement_.normal) return;
     placement_ = now;
     if (onPlacementChanged) onPlacementChanged();
 }
@@ -77,5 +68,24 @@ void FrameHost::ShowPlaced(const Placement& p) {
 }
 
 void FrameHost::Present() { gtk_window_present(window_); }
+
+std::vector<FrameRect> FrameHost::WorkAreas() {
+    std::vector<FrameRect> areas;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return areas;
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    const int n = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < n; ++i) {
+        GdkMonitor* m = gdk_display_get_monitor(display, i);
+        GdkRectangle a;
+        gdk_monitor_get_workarea(m, &a);
+        const FrameRect r{a.x, a.y, a.width, a.height};
+        if (m == primary)
+            areas.insert(areas.begin(), r);
+        else
+            areas.push_back(r);
+    }
+    return areas;
+}
 
 }  // namespace gtkui

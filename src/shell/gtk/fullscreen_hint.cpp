@@ -20,7 +20,7 @@ GtkCssProvider* HintCss() {
 }  // namespace
 
 FullScreenHint::~FullScreenHint() {
-    if (hideSource_) g_source_remove(hideSource_);
+    hide_.Cancel();
     if (window_) gtk_widget_destroy(window_);
 }
 
@@ -42,23 +42,11 @@ void FullScreenHint::Show(GtkWindow* owner, const GdkRectangle& area) {
     gtk_widget_get_preferred_size(window_, nullptr, &size);
     gtk_window_move(GTK_WINDOW(window_), area.x + (area.width - size.width) / 2, area.y + kTopGap);
     gtk_widget_show(window_);
-    if (hideSource_) g_source_remove(hideSource_);
-    hideSource_ = g_timeout_add(
-        kShownMs,
-        +[](gpointer d) -> gboolean {
-            auto* self = static_cast<FullScreenHint*>(d);
-            self->hideSource_ = 0;
-            self->Hide();
-            return G_SOURCE_REMOVE;
-        },
-        this);
+    hide_.After(kShownMs, [this] { Hide(); });
 }
 
 void FullScreenHint::Hide() {
-    if (hideSource_) {
-        g_source_remove(hideSource_);
-        hideSource_ = 0;
-    }
+    hide_.Cancel();
     if (window_) gtk_widget_hide(window_);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/one_shot.h"
+
 namespace gtkui {
 
 class FullScreenHint {
@@ -28,7 +30,7 @@ class FullScreenHint {
 
   private:
     GtkWidget* window_ = nullptr;
-    guint hideSource_ = 0;
+    OneShot hide_;
 };
 
 }  // namespace gtkui
