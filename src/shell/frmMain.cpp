@@ -34,7 +34,7 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
     host_->onGo = [this] { RunCommand([this] { Go(); }); };
     host_->onAddressFocus = [this](bool focused) {
         isEditUrl = focused;
-        addressEditEnded_ = false;
+        addressEditEnded_ = focused;
         if (focused || !addressStale_) return;
         addressStale_ = false;
         if (frmWebBrowser* p = PageByHandle(ActiveHwnd)) SetText1(p->m_URL);

@@ -46,9 +46,11 @@ class frmMain {
     frmWebBrowser& NewPage(const std::string& strUrl, bool background = false);
 
     // Whether the page windows write their addresses into the address box:
-    // always, except while the user edits it. Editing begins when the box
-    // gets the keyboard and ends when the address is sent (跳转, Enter) or
-    // abandoned (Esc, the keyboard leaving the box).
+    // always, except while the user edits it. Editing begins when the user
+    // changes the text of the box (which has the keyboard then) and ends when
+    // the address is sent (跳转, Enter) or abandoned (Esc, the keyboard
+    // leaving the box). A box that only has the keyboard holds nothing of the
+    // user's: it keeps showing the active page's address (Ctrl+T, Ctrl+W).
     bool AddressFollowsPage() const { return !isEditUrl || addressEditEnded_; }
 
     // The most page windows open at once, whatever opens them (a menu, a
@@ -242,7 +244,8 @@ class frmMain {
     // An activation happened while the user was typing in the address box:
     // when the keyboard goes back to a page, the box shows that page's address.
     bool addressStale_ = false;
-    // The user sent or abandoned what they typed while the box kept the keyboard.
+    // Nothing the user typed waits in the box: they have not changed its
+    // text since it got the keyboard, or sent or abandoned what they typed.
     bool addressEditEnded_ = false;
     // Esc in the box: back to the active page's address, editing abandoned.
     bool AbandonAddressEdit();

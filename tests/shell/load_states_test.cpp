@@ -241,6 +241,31 @@ TEST_F(ShellTest, TheAddressBoxFollowsTheActivePageOnceTheTypedAddressIsSentOrAb
     EXPECT_EQ(frame->Text1(), "");
 }
 
+// A page opened with Ctrl+T gives the box the keyboard; closed again before
+// anything was typed, the box shows the page the user is back on, and a typed
+// address is never taken away.
+TEST_F(ShellTest, ANewPageClosedBeforeAnythingWasTypedGivesTheBoxBackToThePageShown) {
+    frmWebBrowser* first = Active();
+    ASSERT_TRUE(WaitLoaded(first));
+    for (const std::string typed : {"", "half"}) {
+        SCOPED_TRACE("typed: '" + typed + "'");
+        XKey("ctrl+t");
+        ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u && frame->isEditUrl; }));
+        if (!typed.empty()) {
+            XType(typed);
+            ASSERT_TRUE(RunUntil([&] { return frame->Text1() == typed; }));
+        }
+        XKey("ctrl+w");
+        ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u; }));
+        ASSERT_EQ(Active(), first);
+        const std::string expected = typed.empty() ? first->m_URL : typed;
+        EXPECT_TRUE(RunUntil([&] { return frame->Text1() == expected; })) << frame->Text1();
+        Pump(200);
+        EXPECT_EQ(frame->Text1(), expected);
+        if (!typed.empty()) XKey("Escape");
+    }
+}
+
 }  // namespace e2e
 
 namespace e2e {
