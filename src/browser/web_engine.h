@@ -47,7 +47,7 @@ std::string WebEngineDemoTreeFor(const std::string& failedAddress);
 // Whether pages are composited by the graphics hardware. The program draws
 // its pages without it unless QHF_HARDWARE_ACCELERATION=always is in the
 // environment: the community's pages are documents, and compositing costs a
-// page about twenty times the memory (docs/architecture.md).
+// page about twenty times the memory (docs/measurements.md).
 bool WebEngineHardwareAcceleration();
 // With QHF_REPORT_START in the environment, prints to stderr how long after
 // the program's process started `first` finished loading its first page:

@@ -57,7 +57,7 @@ class frmMain {
     // button, a key, the address bar, a page), chosen so that the browser
     // stays within about 2 GB, half of a 4 GB school laptop, even when every
     // page is on a site of its own and so has a web process of its own
-    // (docs/architecture.md has the figures). Drawn without the graphics
+    // (docs/measurements.md has the figures). Drawn without the graphics
     // hardware's compositing, such a page costs about 32 MB (a page of a site
     // already open about 4 MB): 50 pages. With the compositing it costs about
     // 106 MB: 20 pages, as before.
