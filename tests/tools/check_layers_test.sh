@@ -73,6 +73,7 @@ src/platform/gtk/gtk_backend.cpp|#include <webkit2/webkit2.h>|src/platform/gtk m
 src/platform/gtk/fonts.cpp|#include <jsc/jsc.h>|src/platform/gtk may not include WebKit headers
 src/shell/frmMain.cpp|#include <webkit2/webkit2.h>|src/shell may not include WebKit headers
 src/shell/gtk/frame_host.cpp|#include <libsoup/soup.h>|src/shell/gtk may not include WebKit headers
+src/shell/frmMain.cpp|#include <gtk/gtk.h>|src/shell may not include GTK headers
 src/gfx/StdFont.cpp|#include <gtk/gtk.h>|src/gfx may not include GTK headers
 src/tabstrip/xsMDITabs.cpp|#include <gdk/gdk.h>|src/tabstrip may not include GTK headers
 src/browser/base/address.cpp|#include <gtk/gtk.h>|src/browser/base may not include GTK headers
