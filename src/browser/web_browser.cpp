@@ -60,6 +60,17 @@ void ConfigureView(WebKitWebView* view) {
 
 // What went wrong with a load that failed, from the engine's error (its
 // network library's and GIO's errors come through as they are).
+// Whether an address of the web names its port (the engine refuses some).
+bool NamesAPort(const std::string& address) {
+    GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return false;
+    const char* scheme = g_uri_get_scheme(uri);
+    const bool web = scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0);
+    const bool port = g_uri_get_port(uri) != -1;
+    g_uri_unref(uri);
+    return web && port;
+}
+
 errorpage::Problem ProblemOf(const GError* e) {
     using P = errorpage::Problem;
     if (!e) return P::Other;
@@ -709,6 +720,21 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
         self->unanswered_ = true;
         if (!u.empty()) self->askedUri_ = u;
     }
+    if (event == WEBKIT_LOAD_COMMITTED && u == "about:blank" && self->provisional_ && self->redirects_ == 0 &&
+        NamesAPort(self->askedUri_)) {
+        // The engine put a blank page in place of the address it was asked
+        // for without a failure: it never connects to ports kept for other
+        // services. Told as any failed load is.
+        // Its page goes in once the blank one is in.
+        self->provisional_ = false;
+        self->refusedUri_ = self->askedUri_;
+        return;
+    }
+    if (event == WEBKIT_LOAD_FINISHED && !self->refusedUri_.empty()) {
+        const std::string refused = std::exchange(self->refusedUri_, {});
+        self->ShowFailure({errorpage::Problem::RestrictedPort, refused, 0, {}}, "无法打开网页 " + refused);
+        return;
+    }
     if (event == WEBKIT_LOAD_COMMITTED) {
         self->provisional_ = false;
         self->unanswered_ = false;
@@ -751,7 +777,19 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     }
 }
 
-gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView* v, WebKitLoadEvent, gchar* uri, GError* err, gpointer data) {
+void WebBrowser::ShowFailure(const errorpage::Failure& failure, const std::string& status) {
+    noticeAddress_ = failure.address;
+    noticeStatus_ = status;
+    failedUri_ = failure.address;
+    SetStatus(status);
+    // Shown under the failed address, which stays the page's address and its
+    // history entry; reloading it asks the site again. A program run from its
+    // source tree points to the demo when the community cannot be reached.
+    const std::string html = errorpage::Html(failure, WebEngineDemoTreeFor(failure.address));
+    webkit_web_view_load_alternate_html(view_, html.c_str(), failure.address.c_str(), nullptr);
+}
+
+gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err, gpointer data) {
     auto* self = static_cast<WebBrowser*>(data);
     const std::string address = uri ? uri : "";
     if (err && g_error_matches(err, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
@@ -778,19 +816,16 @@ gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView* v, WebKitLoadEvent, gc
     std::string status = "无法打开网页 " + address;
     const bool certificate = err && err->domain == G_TLS_ERROR;
     if (certificate) status += "（网站的安全证书不可信）";
-    self->noticeAddress_ = address;
-    self->noticeStatus_ = status;
-    self->failedUri_ = address;
-    self->SetStatus(status);
     // A certificate the engine does not trust keeps the engine's own page,
     // which offers no way past it.
-    if (certificate) return FALSE;
-    // Shown under the failed address, which stays the page's address and its
-    // history entry; reloading it asks the site again.
-    // A program run from its source tree points to the demo when the
-    // community cannot be reached.
-    const std::string html = errorpage::Html(failure, WebEngineDemoTreeFor(address));
-    webkit_web_view_load_alternate_html(v, html.c_str(), address.c_str(), nullptr);
+    if (certificate) {
+        self->noticeAddress_ = address;
+        self->noticeStatus_ = status;
+        self->failedUri_ = address;
+        self->SetStatus(status);
+        return FALSE;
+    }
+    self->ShowFailure(failure, status);
     return TRUE;
 }
 

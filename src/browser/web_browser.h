@@ -16,6 +16,10 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GtkWidget GtkWidget;
 
+namespace errorpage {
+struct Failure;
+}
+
 namespace gtkui {
 
 class BusyNotice;
@@ -189,6 +193,10 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     void JoinSiteOf(const std::string& uri);
     WebBrowser* PageOfSite(const std::string& site) const;
     void SetStatus(const std::string& text);
+    // Shows the program's page for a failed load under the failed address
+    // (which stays the page's address and history entry) and keeps the
+    // failure in the status bar.
+    void ShowFailure(const errorpage::Failure& failure, const std::string& status);
     void LoadAsked();
     // The watch on the web process (web_process_watch.cpp).
     static std::vector<WebBrowser*>& LiveBrowsers();  // every control alive
@@ -250,6 +258,9 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // page), and whether that load is still without its document: stopped,
     // refused or failed before it came, or still waiting for it.
     std::string askedUri_;
+    // An address the engine put a blank page in place of (a port kept for
+    // other services), shown as a failure once the blank page is in.
+    std::string refusedUri_;
     // The page's own status (its load, what went wrong), which a link under
     // the pointer covers until the pointer leaves it or the page says more.
     std::string standingStatus_;

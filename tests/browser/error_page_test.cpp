@@ -29,6 +29,7 @@ TEST(ErrorPage, SaysWhatHappenedNamesTheSiteAndOffersToAskAgain) {
         {Problem::Reset, "连接中断了", "www.qinghefang.cn"},
         {Problem::TooManyRedirects, "这个网页无法正常打开", "www.qinghefang.cn"},
         {Problem::ServerError, "网站出了问题", "www.qinghefang.cn"},
+        {Problem::RestrictedPort, "无法打开这个网址", "www.qinghefang.cn"},
         {Problem::Other, "无法打开这个网页", "www.qinghefang.cn"},
     };
     const std::string address = "http://www.qinghefang.cn/bbs/list?id=3";

@@ -184,6 +184,24 @@ TEST_F(ShellTest, AnAddressNothingAnswersShowsTheErrorPageAndKeepsTheFailureInTh
     EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == "完成"; }));
 }
 
+// The engine never connects to ports kept for other services (discard, X):
+// the page says why under the address that was asked for, as for any other
+// failure, instead of a blank page called about:blank and 完成.
+TEST_F(ShellTest, ABlockedPortShowsTheErrorPageWithTheReason) {
+    for (const char* port : {"9", "6000"}) {
+        const std::string address = std::string("http://127.0.0.1:") + port + "/";
+        SCOPED_TRACE(address);
+        frmWebBrowser* p = Active();
+        p->WebBrowser1->Navigate(address);
+        EXPECT_TRUE(RunUntil([&] {
+            return p->WebBrowser1->LocationURL() == address && !p->WebBrowser1->IsLoading() &&
+                   Eval(*p->WebBrowser1, "document.body.innerText").find("端口") != std::string::npos;
+        })) << p->WebBrowser1->LocationURL();
+        EXPECT_EQ(frame->StatusBar1SimpleText(), "无法打开网页 " + address);
+        EXPECT_EQ(frame->Text1(), address);
+    }
+}
+
 TEST_F(ShellTest, TheCommunitysHomeThatCannotBeReachedPointsToTheDemoOnlyFromTheSourceTree) {
     const unsigned port = FreePort();
     ASSERT_NE(port, 0u);

@@ -33,6 +33,9 @@ Words WordsFor(Problem p) {
             return {"网站出了问题", "网站 %s 出了错，没有给出网页。", "这不是您的电脑的问题。请稍后再试。"};
         case Problem::FileNotFound: return {"找不到文件", "找不到这个文件。", "文件可能已被移动、改名或删除。"};
         case Problem::Unsupported: return {"无法打开这种网址", "本程序不能打开这种网址。", "请检查网址是否写对了。"};
+        case Problem::RestrictedPort:
+            return {"无法打开这个网址", "网址中网站 %s 的端口是留给其他网络服务的，浏览器不会连接它。",
+                    "请检查网址是否写对了，特别是冒号后面的端口号。"};
         case Problem::Crashed:
             return {"这个网页出了问题，已停止工作", "",
                     "请按工具栏上的“刷新”重新打开这个网页。同一网站的网页一起停止工作，其他网站的网页不受影响。"};

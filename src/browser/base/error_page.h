@@ -16,6 +16,7 @@ enum class Problem {
     ServerError,       // the site answered with an error and no page
     FileNotFound,      // a file address of a file that is not there
     Unsupported,       // an address of a kind the program cannot open
+    RestrictedPort,    // a port kept for other services, which the engine never connects to
     Other,
     Crashed,  // the page's web process ended (no button: 刷新 on the bar reopens it)
 };
