@@ -222,11 +222,16 @@ void frmWebBrowser::WebBrowser1_StatusTextChange(const std::string& Text) {
 
 void frmWebBrowser::RefusedPopup() {
     // One notice for a whole burst, with its count, once the page has been
-    // quiet for a moment; it stays this page's status.
+    // quiet for a moment; it stays this page's status. The user mostly looks
+    // at another page then (one the burst opened): it is told there too, for
+    // a moment, naming the page that asked.
     ++refusedPopups_;
     burstEnd_.After(kBurstQuietMs, [this] {
-        const int n = std::exchange(refusedPopups_, 0);
-        WebBrowser1_StatusTextChange("已阻止这个网页打开另外 " + std::to_string(n) + " 个新窗口");
+        const std::string windows = "打开另外 " + std::to_string(std::exchange(refusedPopups_, 0)) + " 个新窗口";
+        WebBrowser1_StatusTextChange("已阻止这个网页" + windows);
+        if (IsActive()) return;
+        const std::string name = Title().empty() ? m_URL : Title();
+        main_.FlashStatus("已阻止网页“" + DisplayText(name) + "”" + windows);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "browser/downloads.h"
 #include "browser/web_engine.h"
 #include "platform/user32.h"
+#include "shell/display_text.h"
 #include "shell_fixture.h"
 
 using namespace e2e;
@@ -107,7 +108,15 @@ TEST_F(ShellTest, TheRefusedWindowsOfABurstAreToldOnceWithTheirCount) {
     if (oneBurst) {
         ASSERT_TRUE(RunUntil([&] { return PageCount() == 1u + frmWebBrowser::kStormLimit; }));
     }
-    Pump(1500);
+    // What the status bar said over the page the user looks at, the last
+    // window the burst opened, about the refused ones.
+    std::string toldThere;
+    auto watch = [&] {
+        const std::string s = frame->StatusBar1SimpleText();
+        if (s.rfind("已阻止网页", 0) == 0) toldThere = s;
+        return !toldThere.empty();
+    };
+    RunUntil([&] { return watch() && false; }, 1500);
     // A machine too busy to ask within the limit's time lets more through;
     // what it refused is told all the same.
     const int opened = static_cast<int>(PageCount()) - 1;
@@ -115,6 +124,10 @@ TEST_F(ShellTest, TheRefusedWindowsOfABurstAreToldOnceWithTheirCount) {
         EXPECT_EQ(opened, frmWebBrowser::kStormLimit);
     }
     if (opened == asked) GTEST_SKIP() << "the machine was too busy to ask for the windows within one burst";
+    ASSERT_NE(frame->ActiveHwnd, opener->hWnd());
+    EXPECT_TRUE(RunUntil(watch)) << frame->StatusBar1SimpleText();
+    EXPECT_EQ(toldThere, "已阻止网页“" + DisplayText(opener->Title().empty() ? opener->m_URL : opener->Title()) +
+                             "”打开另外 " + std::to_string(asked - opened) + " 个新窗口");
     // The opener's page tells it, once the burst is over, with the count.
     user32::SendMessageA(frame->MdiClient(), WM_MDIACTIVATE, opener->hWnd(), 0);
     EXPECT_EQ(frame->StatusBar1SimpleText(), "已阻止这个网页打开另外 " + std::to_string(asked - opened) + " 个新窗口");

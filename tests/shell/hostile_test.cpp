@@ -98,6 +98,11 @@ TEST_F(ShellTest, ATypedAddressWithBidiControlsShowsThemEscaped) {
     ASSERT_TRUE(RunUntil([&] { return PageCount() == 2u; }));
     frmWebBrowser* p = Active();
     ASSERT_TRUE(WaitLoaded(p));
+    // Sent, the address is the page's: the box shows it escaped while it
+    // still has the keyboard too.
+    ASSERT_TRUE(frame->isEditUrl);
+    EXPECT_TRUE(RunUntil([&] { return frame->Text1().find("%E2%80%AE") != std::string::npos; })) << frame->Text1();
+    EXPECT_EQ(frame->Text1().find("\u202E"), std::string::npos) << frame->Text1();
     ASSERT_TRUE(WidgetCenter(GTK_WIDGET(p->WebBrowser1->View()), &x, &y));
     XClick(x, y);
     ASSERT_TRUE(RunUntil([&] { return !frame->isEditUrl && !frame->Text1().empty(); }));
