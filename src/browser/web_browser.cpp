@@ -719,15 +719,16 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
         self->provisional_ = true;
         self->unanswered_ = true;
         if (!u.empty()) self->askedUri_ = u;
+        self->startedUri_ = u;
     }
     if (event == WEBKIT_LOAD_COMMITTED && u == "about:blank" && self->provisional_ && self->redirects_ == 0 &&
-        NamesAPort(self->askedUri_)) {
+        NamesAPort(self->startedUri_)) {
         // The engine put a blank page in place of the address it was asked
         // for without a failure: it never connects to ports kept for other
         // services. Told as any failed load is.
         // Its page goes in once the blank one is in.
         self->provisional_ = false;
-        self->refusedUri_ = self->askedUri_;
+        self->refusedUri_ = self->startedUri_;
         return;
     }
     if (event == WEBKIT_LOAD_FINISHED && !self->refusedUri_.empty()) {

@@ -258,8 +258,11 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // page), and whether that load is still without its document: stopped,
     // refused or failed before it came, or still waiting for it.
     std::string askedUri_;
-    // An address the engine put a blank page in place of (a port kept for
-    // other services), shown as a failure once the blank page is in.
+    // The address the engine's last load started with (never one only asked
+    // for: a blank page still loading may commit after that), and an address
+    // the engine put a blank page in place of (a port kept for other
+    // services), shown as a failure once the blank page is in.
+    std::string startedUri_;
     std::string refusedUri_;
     // The page's own status (its load, what went wrong), which a link under
     // the pointer covers until the pointer leaves it or the page says more.

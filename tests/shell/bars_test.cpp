@@ -61,7 +61,8 @@ TEST_F(ShellTest, ALeafClickedTwiceWithThePointerOpensTwoPages) {
 TEST_F(ShellTest, ALeafOpensWhileTheAddressBoxHasTheFocus) {
     frame->Host().FocusWidget(frame->Host().AddressBox());
     ASSERT_TRUE(RunUntil([&] { return frame->isEditUrl; }));
-    frame->SetText1("还没打完");
+    // Typed: the box's own text changes, as the user's keys change it.
+    gtk_entry_set_text(GTK_ENTRY(frame->Host().AddressBox()), "还没打完");
     gtk_menu_item_activate(GTK_MENU_ITEM(frame->SectionItems().front().item));
     ASSERT_EQ(PageCount(), 2u);
     ASSERT_TRUE(WaitTitle(Active(), site::SectionTitle(frame->SectionItems().front().entry->path)));

@@ -83,7 +83,8 @@ TEST_F(ShellTest, TheAddressBoxKeepsWhatTheUserTypes) {
     frmWebBrowser* p = Active();
     frame->Host().FocusWidget(frame->Host().AddressBox());
     ASSERT_TRUE(RunUntil([&] { return frame->isEditUrl; }));
-    frame->SetText1("我正在输入");
+    // Typed: the box's own text changes, as the user's keys change it.
+    gtk_entry_set_text(GTK_ENTRY(frame->Host().AddressBox()), "我正在输入");
     p->WebBrowser1->Navigate(Url("/title-script"));
     ASSERT_TRUE(WaitTitle(p, "新标题"));
     frame->mFiles_Click(1);  // an activation as well
