@@ -11,6 +11,7 @@
 #include <string>
 
 #include "check.h"
+#include "platform/utf.h"
 
 namespace {
 
@@ -29,14 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!IsDeceptiveCharacter(g_utf8_get_char(p)));
     FUZZ_CHECK(DisplayText(shown) == shown);
 
-    // The repaired text's characters in order: each either as it is or as
-    // "%XX" escapes of its bytes.
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    // The text's characters in order, repaired by the text layer's one rule
+    // (a NUL is a character too): each either as it is or as "%XX" escapes
+    // of its bytes, and nothing else.
+    const std::string valid = utf::ValidUtf8(text);
     size_t at = 0;
-    for (const char* p = valid; *p; p = g_utf8_next_char(p)) {
+    for (const char *p = valid.data(), *end = valid.data() + valid.size(); p < end;) {
         const char* next = g_utf8_next_char(p);
         const std::string ch(p, next);
-        if (!IsDeceptiveCharacter(g_utf8_get_char(p))) {
+        p = next;
+        if (!IsDeceptiveCharacter(g_utf8_get_char(ch.c_str()))) {
             FUZZ_CHECK(shown.compare(at, ch.size(), ch) == 0);
             at += ch.size();
             continue;
@@ -48,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             at += 3;
         }
     }
-    g_free(valid);
-    // A NUL ends the text as GLib reads it; nothing is made up after that.
     FUZZ_CHECK(at == shown.size());
     return 0;
 }
