@@ -759,14 +759,19 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
         // The failed or dead page's load ends, then its notice page loads
         // under the same address; what happened stays in the status bar
         // throughout. Any other page starting to load ends that.
+        // The failed load's own end may come before or after the notice
+        // page starts: the notice holds until its page has committed and
+        // finished.
         if (event != WEBKIT_LOAD_STARTED || u == self->noticeAddress_) {
+            if (event == WEBKIT_LOAD_COMMITTED && u == self->noticeAddress_) self->noticeCommitted_ = true;
             if (event == WEBKIT_LOAD_FINISHED && u == self->noticeAddress_) {
-                self->noticeAddress_.clear();
                 self->SetStatus(self->noticeStatus_);
+                if (std::exchange(self->noticeCommitted_, false)) self->noticeAddress_.clear();
             }
             return;
         }
         self->noticeAddress_.clear();
+        self->noticeCommitted_ = false;
     }
     switch (event) {
         case WEBKIT_LOAD_STARTED: self->SetStatus("正在打开网页 " + u + " ..."); break;
@@ -780,6 +785,7 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
 
 void WebBrowser::ShowFailure(const errorpage::Failure& failure, const std::string& status) {
     noticeAddress_ = failure.address;
+    noticeCommitted_ = false;
     noticeStatus_ = status;
     failedUri_ = failure.address;
     SetStatus(status);
@@ -821,6 +827,7 @@ gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gcha
     // which offers no way past it.
     if (certificate) {
         self->noticeAddress_ = address;
+        self->noticeCommitted_ = false;
         self->noticeStatus_ = status;
         self->failedUri_ = address;
         self->SetStatus(status);
@@ -963,6 +970,7 @@ void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminatio
     const std::string addr = self->crashedAddress_;
     const std::string html = errorpage::Html({errorpage::Problem::Crashed, addr, 0, {}});
     self->noticeAddress_ = addr;
+    self->noticeCommitted_ = false;
     self->noticeStatus_ = "网页已停止工作：" + addr;
     // Shown without a history entry; the address stays the page's own.
     webkit_web_view_load_alternate_html(v, html.c_str(), addr.c_str(), nullptr);

@@ -238,6 +238,7 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // bar keeps what happened instead of the notice's own loading steps.
     std::string noticeAddress_;
     std::string noticeStatus_;
+    bool noticeCommitted_ = false;  // the notice page itself has committed
     // The load that just failed was stopped (see OnLoadChanged).
     bool stopped_ = false;
     // The address whose load failed, until the engine's error page for it
