@@ -16,7 +16,7 @@ import sys
 
 import pyatspi
 
-from atspi_common import (address_text, app, check, do, fail, find_all, focused_tab, key, loaded_title,
+from atspi_common import (address_text, app, check, do, fail, find_all, states, focused_tab, key, loaded_title,
                           report_and_exit, tabs, use_program, wait_for)
 
 use_program(sys.argv[1] if len(sys.argv) > 1 else "qinghefang-demo")
@@ -166,6 +166,10 @@ def main():
     key("Return")
     wait_for("the article", lambda: address_text().endswith("/article/composition") and page_title(0))
     key("ctrl+f")
+    # The words go to the find entry once it has the keyboard, not before.
+    wait_for("the find entry to have the keyboard",
+             lambda: find_all(app(), lambda n: n.name == "查找" and n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+                              and states(n).contains(pyatspi.STATE_FOCUSED)))
     type_text(ARTICLE_WORD)
     s.expect("the find result", lambda u: re.fullmatch(r"第 1 处.共 3 处", u))
     s.show()
