@@ -166,11 +166,14 @@ def main():
     key("Return")
     wait_for("the article", lambda: address_text().endswith("/article/composition") and page_title(0))
     key("ctrl+f")
-    # The words go to the find entry once it has the keyboard, not before.
-    wait_for("the find entry to have the keyboard",
-             lambda: find_all(app(), lambda n: n.name == "查找" and n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
-                              and states(n).contains(pyatspi.STATE_FOCUSED)))
-    type_text(ARTICLE_WORD)
+    # The words go to the find entry once it has the keyboard, and as a
+    # screen reader user's input method hands them over, whole: keyed in as
+    # Ctrl+Shift+U codes they lose a modifier now and then on a busy machine.
+    entries = wait_for("the find entry to have the keyboard",
+                       lambda: find_all(app(), lambda n: n.name == "查找" and n.getRole() in (pyatspi.ROLE_TEXT,
+                                                                                                pyatspi.ROLE_ENTRY)
+                                        and states(n).contains(pyatspi.STATE_FOCUSED)))
+    entries[0].queryEditableText().setTextContents(ARTICLE_WORD)
     s.expect("the find result", lambda u: re.fullmatch(r"第 1 处.共 3 处", u))
     s.show()
 
