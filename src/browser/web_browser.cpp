@@ -783,12 +783,20 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     }
 }
 
-void WebBrowser::ShowFailure(const errorpage::Failure& failure, const std::string& status) {
-    noticeAddress_ = failure.address;
+void WebBrowser::HoldNotice(const std::string& address, const std::string& status) {
+    noticeAddress_ = address;
     noticeCommitted_ = false;
     noticeStatus_ = status;
-    failedUri_ = failure.address;
+}
+
+void WebBrowser::HoldFailure(const std::string& address, const std::string& status) {
+    HoldNotice(address, status);
+    failedUri_ = address;
     SetStatus(status);
+}
+
+void WebBrowser::ShowFailure(const errorpage::Failure& failure, const std::string& status) {
+    HoldFailure(failure.address, status);
     // Shown under the failed address, which stays the page's address and its
     // history entry; reloading it asks the site again. A program run from its
     // source tree points to the demo when the community cannot be reached.
@@ -826,11 +834,7 @@ gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gcha
     // A certificate the engine does not trust keeps the engine's own page,
     // which offers no way past it.
     if (certificate) {
-        self->noticeAddress_ = address;
-        self->noticeCommitted_ = false;
-        self->noticeStatus_ = status;
-        self->failedUri_ = address;
-        self->SetStatus(status);
+        self->HoldFailure(address, status);
         return FALSE;
     }
     self->ShowFailure(failure, status);
@@ -969,9 +973,7 @@ void WebBrowser::Signals::OnCrashed(WebKitWebView* v, WebKitWebProcessTerminatio
     if (self->ProcessEnded) self->ProcessEnded();
     const std::string addr = self->crashedAddress_;
     const std::string html = errorpage::Html({errorpage::Problem::Crashed, addr, 0, {}});
-    self->noticeAddress_ = addr;
-    self->noticeCommitted_ = false;
-    self->noticeStatus_ = "网页已停止工作：" + addr;
+    self->HoldNotice(addr, "网页已停止工作：" + addr);
     // Shown without a history entry; the address stays the page's own.
     webkit_web_view_load_alternate_html(v, html.c_str(), addr.c_str(), nullptr);
     self->SetStatus(self->noticeStatus_);

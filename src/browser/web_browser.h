@@ -197,6 +197,11 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // (which stays the page's address and history entry) and keeps the
     // failure in the status bar.
     void ShowFailure(const errorpage::Failure& failure, const std::string& status);
+    // The status a notice page shows (a failed load's, an ended process's)
+    // holds until that page has committed and finished under the address;
+    // a failure also keeps the address as the failed one and shows the status.
+    void HoldNotice(const std::string& address, const std::string& status);
+    void HoldFailure(const std::string& address, const std::string& status);
     void LoadAsked();
     // The watch on the web process (web_process_watch.cpp).
     static std::vector<WebBrowser*>& LiveBrowsers();  // every control alive
