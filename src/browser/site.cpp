@@ -26,4 +26,33 @@ std::string SiteOf(const std::string& address) {
     return site;
 }
 
+address::HostSpan ShownHost(const std::string& text) {
+    address::HostSpan span = address::FindHost(text);
+    if (!span.Found()) return span;
+    gchar* lowerHost = g_ascii_strdown(text.data() + span.begin, static_cast<gssize>(span.end - span.begin));
+    const std::string host = lowerHost;
+    g_free(lowerHost);
+    GError* error = nullptr;
+    const char* base = soup_tld_get_base_domain(host.c_str(), &error);
+    std::string domain = base ? base : "";
+    // A top-level name the list does not know is a suffix of its own (the
+    // list's default rule): the name one label longer owns the site.
+    if (!base && g_error_matches(error, SOUP_TLD_ERROR, SOUP_TLD_ERROR_NO_BASE_DOMAIN)) {
+        const size_t last = host.rfind('.');
+        if (last != std::string::npos && last > 0 && last + 1 < host.size()) {
+            const size_t before = host.rfind('.', last - 1);
+            domain = before == std::string::npos ? host : host.substr(before + 1);
+        }
+    }
+    g_clear_error(&error);
+    if (!domain.empty()) {
+        // The list may answer in another form (punycode for a Unicode name):
+        // only a true end of the host, at a label's start, is marked.
+        if (domain.size() < host.size() && host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
+            host[host.size() - domain.size() - 1] == '.')
+            span.domain = span.end - domain.size();
+    }
+    return span;
+}
+
 }  // namespace gtkui

@@ -8,11 +8,19 @@
 
 #include <string>
 
+#include "browser/base/address.h"
+
 namespace gtkui {
 
 // "http://example.org" for "http://www.example.org:8080/a?b"; empty for an
 // address that names no site on the network (about:, data:, file:, text
 // that is no address).
 std::string SiteOf(const std::string& address);
+
+// Where the host and its registrable domain stand in `text`, an address as
+// it is shown (address::FindHost, the domain marked by the public suffix
+// list; the whole host for an IP address, localhost, a single-label name or
+// a host the list does not know).
+address::HostSpan ShownHost(const std::string& text);
 
 }  // namespace gtkui

@@ -11,6 +11,7 @@
 #include "browser/desktop_files.h"
 #include "browser/downloads.h"
 #include "browser/own_pages_handler.h"
+#include "browser/site.h"
 #include "browser/web_engine.h"
 #include "platform/swallowed.h"
 #include "platform/user32.h"
@@ -541,6 +542,11 @@ void frmMain::PageClosed(HWND hwnd) {
     SessionChanged();
 }
 
+void frmMain::SetText1(const std::string& text) {
+    const std::string shown = DisplayText(text);
+    host_->SetAddressText(shown, gtkui::ShownHost(shown));
+}
+
 void frmMain::ShowFrameTitle() {
     const frmWebBrowser* p = pages_.empty() ? nullptr : PageByHandle(ActiveHwnd);
     std::string name = p ? p->Title() : std::string();
@@ -549,7 +555,9 @@ void frmMain::ShowFrameTitle() {
     // anything) has no name yet: the title waits for it rather than say the
     // product's name alone for a moment (a screen reader speaks both).
     if (name.empty() && !pages_.empty() && ActiveHwnd && IsWindow(ActiveHwnd)) return;
-    host_->SetTitle(name.empty() ? std::string(kCaption) : DisplayText(name) + " - " + kCaption);
+    // A page named by its address is named so that its site always shows.
+    const std::string shown = p && name == p->m_URL ? AddressName(name) : DisplayText(name);
+    host_->SetTitle(name.empty() ? std::string(kCaption) : shown + " - " + kCaption);
 }
 
 void frmMain::PageActivated(frmWebBrowser& page) {

@@ -12,6 +12,7 @@
 #include "browser/base/session_file.h"
 #include "browser/base/session_keeper.h"
 #include "browser/web_browser.h"
+#include "shell/address_name.h"
 #include "shell/display_text.h"
 #include "shell/find_in_page.h"
 #include "shell/frame_place.h"
@@ -106,7 +107,7 @@ class frmMain {
     // The controls the page windows write.
     // Addresses and status come from pages: they are shown with their
     // deceptive characters escaped (display_text.h).
-    void SetText1(const std::string& text) { host_->SetAddressText(DisplayText(text)); }
+    void SetText1(const std::string& text);
     std::string Text1() const { return host_->AddressText(); }
     void SetStatusBar1SimpleText(const std::string& text) { host_->SetStatusText(DisplayText(text)); }
     std::string StatusBar1SimpleText() const { return host_->StatusText(); }

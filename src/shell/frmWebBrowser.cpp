@@ -139,8 +139,10 @@ LRESULT frmWebBrowser::WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         case WM_QUERYTITLE:
             // While the caption says "Loading...", the page goes by the
             // address it opens (tips, assistive technology).
-            if (self && self->Caption() == kLoadingCaption && !self->m_URL.empty()) {
-                *reinterpret_cast<std::u16string*>(l) = utf::Utf8ToUtf16(DisplayText(self->m_URL));
+            // A page named by its address is named so that its site shows.
+            if (self && (self->Caption() == kLoadingCaption || self->Caption() == self->m_URL) &&
+                !self->m_URL.empty()) {
+                *reinterpret_cast<std::u16string*>(l) = utf::Utf8ToUtf16(AddressName(self->m_URL));
                 return TRUE;
             }
             break;
@@ -238,9 +240,10 @@ void frmWebBrowser::RefusedPopup() {
 void frmWebBrowser::WebBrowser1_TitleChange(const std::string& Text) {
     SetWindowTextA(hwnd_, Text);
     // The page as a screen reader names it when it takes the keyboard.
-    if (WebKitWebView* view = WebBrowser1->View()) gtkui::NameViewAccessible(view, DisplayText(Text));
     // A page without a document of its own yet keeps the address it was asked to open.
     if (!WebBrowser1->LocationURL().empty()) m_URL = WebBrowser1->LocationURL();
+    if (WebKitWebView* view = WebBrowser1->View())
+        gtkui::NameViewAccessible(view, Text == m_URL ? AddressName(Text) : DisplayText(Text));
     if (IsActive() && main_.AddressFollowsPage()) main_.SetText1(m_URL);
     if (IsActive()) main_.ShowFrameTitle();
     main_.SessionChanged();

@@ -45,6 +45,34 @@ TEST(SiteOf, NamesTheSchemeAndTheRegistrableDomain) {
     EXPECT_NE(gtkui::SiteOf("http://qinghefang.cn.evil.com/"), gtkui::SiteOf("http://qinghefang.cn/"));
 }
 
+// The part of a shown address's host that names who owns the site.
+TEST(ShownHost, MarksTheRegistrableDomain) {
+    const struct {
+        const char* text;
+        const char* domain;
+    } cases[] = {
+        {"http://www.qinghefang.cn/bbs/", "qinghefang.cn"},
+        {"http://login.qinghefang.cn.secure-session.evil.example/x", "evil.example"},
+        {"http://www.qinghefang.cn@evil.com/", "evil.com"},
+        {"https://A.B.Example.COM.cn:8080/", "Example.COM.cn"},
+        {"http://127.0.0.1:8080/x", "127.0.0.1"},
+        {"http://localhost/", "localhost"},
+        {"http://[::1]:8080/", "[::1]"},
+        {"http://github.io/", "github.io"},
+        {"http://teacher.github.io/", "teacher.github.io"},
+        {"http://www.qing%E2%80%AEhefang.cn/", "qing%E2%80%AEhefang.cn"},
+        {"http://a.b.evil.zz/", "evil.zz"},
+        {"http://intranet/", "intranet"},
+        {"about:blank", ""},
+        {"data:text/html,x", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        const address::HostSpan span = gtkui::ShownHost(text);
+        EXPECT_EQ(span.Found() ? text.substr(span.domain, span.end - span.domain) : std::string(), c.domain) << text;
+    }
+}
+
 namespace {
 class SiteProcesses : public ShellTest {
   protected:

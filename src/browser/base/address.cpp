@@ -96,4 +96,30 @@ std::string HostOf(const std::string& address) {
     return out;
 }
 
+HostSpan FindHost(const std::string& text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || !HasScheme(text) || text.compare(colon, 3, "://") != 0) return {};
+    // A script's "//" begins a comment, not a host.
+    if (SchemeIs(std::string_view(text.data(), colon), "javascript")) return {};
+    const size_t start = colon + 3;
+    // The authority ends at the path, the query or the fragment; a user name
+    // ends at its last "@".
+    size_t authorityEnd = text.find_first_of("/?#\\", start);
+    if (authorityEnd == std::string::npos) authorityEnd = text.size();
+    size_t begin = start;
+    const size_t at = text.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+    if (at != std::string::npos && at >= start) begin = at + 1;
+    size_t end = authorityEnd;
+    if (begin < authorityEnd && text[begin] == '[') {
+        // An IPv6 address in brackets: the host is the whole bracket.
+        const size_t close = text.find(']', begin);
+        end = close != std::string::npos && close < authorityEnd ? close + 1 : authorityEnd;
+    } else {
+        const size_t port = text.find(':', begin);
+        if (port != std::string::npos && port < authorityEnd) end = port;
+    }
+    if (begin >= end) return {};
+    return HostSpan{begin, begin, end};
+}
+
 }  // namespace address

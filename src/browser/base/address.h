@@ -26,4 +26,22 @@ std::string FromCommandLine(const std::string& arg, const std::string& cwd,
 // The host name of `address`, empty when it has none or is no address.
 std::string HostOf(const std::string& address);
 
+// Where the host stands in an address as it is shown (byte offsets into the
+// text): [begin, end) is the host, [domain, end) the part of it that names
+// who owns the site (the registrable domain; the whole host until someone
+// who knows the public suffixes says otherwise). No host: all three npos.
+struct HostSpan {
+    static constexpr size_t npos = std::string::npos;
+    size_t begin = npos;
+    size_t domain = npos;
+    size_t end = npos;
+    bool Found() const { return begin != npos; }
+};
+
+// The host of "scheme://[user[:password]@]host[:port][/path...]" read by
+// the syntax alone, as the text stands (a user name before "@" is not the
+// host, however it looks); for an address without "//", and for a script
+// (javascript:), no host.
+HostSpan FindHost(const std::string& text);
+
 }  // namespace address

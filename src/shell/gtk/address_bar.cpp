@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "browser/base/address_fit.h"
+
 namespace gtkui {
 
 AddressBar::AddressBar(GtkWindow* window) {
@@ -45,7 +47,10 @@ void AddressBar::Connect(GtkWindow* window) {
     completion_ = std::make_unique<CompletionPopup>(GTK_ENTRY(box_));
     gtkui::Connect<void(GtkEntry*)>(box_, "activate", [go](GtkEntry*) { go(); });
     gtkui::Connect<void(GtkEditable*)>(box_, "changed", [this](GtkEditable*) {
-        if (!settingText_ && onEdited) onEdited();
+        if (settingText_) return;
+        edited_ = true;
+        shortened_ = false;
+        if (onEdited) onEdited();
     });
     SetStarred(false);
     gtkui::Connect<void(GtkEntry*, GtkEntryIconPosition, GdkEvent*)>(
@@ -60,10 +65,16 @@ void AddressBar::Connect(GtkWindow* window) {
                                  [this](GtkWindow* w, GtkWidget*) {
                                      const bool now = gtk_window_get_focus(w) == box_;
                                      if (now == focused_) return;
-                                     focused_ = now;
-                                     if (onFocus) onFocus(now);
+                                     FocusChanged(now);
                                  },
                                  When::After));
+    // A new width fits the address again (not from inside the allocation).
+    gtkui::Connect<void(GtkWidget*, GdkRectangle*)>(box_, "size-allocate", [this](GtkWidget*, GdkRectangle*) {
+        GdkRectangle area{};
+        gtk_entry_get_text_area(GTK_ENTRY(box_), &area);
+        if (area.width == fittedWidth_ || focused_ || edited_ || refit_.Waiting()) return;
+        refit_.Idle([this] { ShowAddress(); }, G_PRIORITY_HIGH_IDLE);
+    });
     gtkui::Connect<void(GtkWidget*, GdkRectangle*)>(layout_, "size-allocate", [this](GtkWidget*, GdkRectangle* a) {
         if (a->width == lastWidth_) return;
         lastWidth_ = a->width;
@@ -77,12 +88,70 @@ void AddressBar::Connect(GtkWindow* window) {
     });
 }
 
-std::string AddressBar::Text() const { return gtk_entry_get_text(GTK_ENTRY(box_)); }
+std::string AddressBar::Text() const { return shortened_ ? address_ : ShownText(); }
 
-void AddressBar::SetText(const std::string& text) {
+std::string AddressBar::ShownText() const { return gtk_entry_get_text(GTK_ENTRY(box_)); }
+
+void AddressBar::SetText(const std::string& text, const address::HostSpan& host) {
+    address_ = text;
+    host_ = host;
+    edited_ = false;
+    ShowAddress();
+}
+
+void AddressBar::PutText(const std::string& text) {
+    if (!completion_) return;
     settingText_ = true;
     completion_->SetText(text);
     settingText_ = false;
+}
+
+void AddressBar::FocusChanged(bool focused) {
+    focused_ = focused;
+    // The user edits the whole address; a text of the user's is never
+    // replaced when the box loses the keyboard. (Without its list the bar
+    // is going: its text no longer matters.)
+    if (!edited_ && completion_) ShowAddress();
+    if (onFocus) onFocus(focused);
+}
+
+void AddressBar::ShowAddress() {
+    auto* entry = GTK_ENTRY(box_);
+    PangoAttrList* marks = pango_attr_list_new();
+    GdkRectangle area{};
+    gtk_entry_get_text_area(entry, &area);
+    fittedWidth_ = area.width;
+    // Unallocated yet (or editing): the whole address.
+    if (focused_ || !host_.Found() || area.width <= 1) {
+        shortened_ = false;
+        PutText(address_);
+        gtk_entry_set_attributes(entry, marks);
+        pango_attr_list_unref(marks);
+        return;
+    }
+    PangoLayout* layout = gtk_widget_create_pango_layout(box_, nullptr);
+    const auto measure = [layout](std::string_view piece) {
+        pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
+        int w = 0;
+        pango_layout_get_pixel_size(layout, &w, nullptr);
+        return w;
+    };
+    const address::FittedAddress fitted = address::FitAddress(address_, host_, area.width - 2, measure);
+    g_object_unref(layout);
+    shortened_ = fitted.text != address_;
+    PutText(fitted.text);
+    // Everything but the registrable domain is drawn dimmer.
+    auto dim = [marks](size_t from, size_t to) {
+        if (from >= to) return;
+        PangoAttribute* a = pango_attr_foreground_alpha_new(0xA000);
+        a->start_index = static_cast<guint>(from);
+        a->end_index = static_cast<guint>(to);
+        pango_attr_list_insert(marks, a);
+    };
+    dim(0, fitted.domainBegin);
+    dim(fitted.domainEnd, fitted.text.size());
+    gtk_entry_set_attributes(entry, marks);
+    pango_attr_list_unref(marks);
 }
 
 void AddressBar::Select() {

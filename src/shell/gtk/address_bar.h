@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/base/address.h"
 #include "platform/gtk/one_shot.h"
 #include "platform/gtk/signal.h"
 #include "shell/gtk/completion_popup.h"
@@ -31,9 +32,16 @@ class AddressBar {
     // The list lets go of the box: called before the box goes.
     void DropCompletion() { completion_.reset(); }
 
+    // The box's text: the address the program put there whole even while a
+    // shortened form of it is shown, or what the user typed.
     std::string Text() const;
     // The program's text in the box (no edit of the user's, nothing offered).
-    void SetText(const std::string& text);
+    // `host` is where its host stands: while the user is not editing, the
+    // text is shortened to the box's width without ever hiding the host's
+    // registrable domain, which is drawn in full strength, the rest dimmer.
+    void SetText(const std::string& text, const address::HostSpan& host = {});
+    // What the box shows now (shortened or not).
+    std::string ShownText() const;
     // Focus with all the text selected.
     void Select();
     bool HasFocus() const { return focused_; }
@@ -66,6 +74,11 @@ class AddressBar {
   private:
     void BuildStrip();
     void Connect(GtkWindow* window);
+    void FocusChanged(bool focused);
+    // The program's address as it fits the box now (the whole one while the
+    // user edits), with its marks.
+    void ShowAddress();
+    void PutText(const std::string& text);
     GtkWidget* layout_ = nullptr;
     GtkWidget* strip_ = nullptr;
     GtkWidget* box_ = nullptr;
@@ -73,6 +86,12 @@ class AddressBar {
     std::unique_ptr<CompletionPopup> completion_;
     Connection focusWatch_;
     OneShot resize_;
+    OneShot refit_;
+    std::string address_;  // the program's text, whole
+    address::HostSpan host_;
+    bool shortened_ = false;  // the box shows a shortened address_
+    bool edited_ = false;     // the user changed the text since the program set it
+    int fittedWidth_ = -1;
     int lastWidth_ = -1;
     bool starred_ = false;
     bool focused_ = false;

@@ -73,7 +73,7 @@ class FrameHost {
 
     // The address bar (see address_bar.h).
     std::string AddressText() const { return address_->Text(); }
-    void SetAddressText(const std::string& text) { address_->SetText(text); }
+    void SetAddressText(const std::string& text, const address::HostSpan& host = {}) { address_->SetText(text, host); }
     GtkWidget* AddressBox() const { return address_->Box(); }
     // The list of pages that drops down while the user types an address.
     CompletionPopup& Completion() { return address_->Completion(); }
