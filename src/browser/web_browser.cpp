@@ -12,6 +12,7 @@
 #include "browser/page_dialogs.h"
 #include "browser/portal_chooser.h"
 #include "browser/portal_print.h"
+#include "browser/scroll_keys.h"
 #include "browser/site.h"
 #include "browser/view_accessible.h"
 #include "browser/web_engine.h"
@@ -216,6 +217,7 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     FollowViewStates(view_);
     InstallDownloadHandling();
     ConfigureView(view_);
+    scrollKeys_ = std::make_unique<ScrollKeys>(view_);
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::OnLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::OnLoadFailed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::OnDecidePolicy), this);
@@ -293,6 +295,7 @@ void WebBrowser::ReleaseView() {
     if (!view_) return;
     WebKitWebView* v = view_;
     view_ = nullptr;
+    scrollKeys_.reset();
     g_signal_handlers_disconnect_by_data(v, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(v), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(v), this);

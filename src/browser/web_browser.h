@@ -23,6 +23,7 @@ struct Failure;
 namespace gtkui {
 
 class BusyNotice;
+class ScrollKeys;
 
 class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
   public:
@@ -233,6 +234,7 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     // Holds the view, and the busy notice over it.
     GtkWidget* overlay_ = nullptr;
     std::unique_ptr<BusyNotice> busyNotice_;
+    std::unique_ptr<ScrollKeys> scrollKeys_;
     gint64 probeSent_ = 0;  // when the unanswered sign-of-life question went; 0: none waits
     std::string probeUri_;  // the page's address then
     bool busy_ = false;

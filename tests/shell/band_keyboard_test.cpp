@@ -26,10 +26,6 @@ frmWebBrowser* Open(frmMain& frame, const std::string& address) {
     return frame.PageByHandle(h);
 }
 
-bool PageHasKeyboard(frmWebBrowser* p) {
-    return p && gtk_widget_is_focus(GTK_WIDGET(p->WebBrowser1->View())) && user32::GetFocus() == p->WebBrowser1->hWnd();
-}
-
 GtkWidget* Area() { return gtkui::GtkWindowBackend::Instance().MdiArea(); }
 
 bool BandHasKeyboard(frmMain& frame) { return frame.xsMDITabs1->BandHasKeyboard() && gtk_widget_is_focus(Area()); }

@@ -8,10 +8,6 @@
 using namespace e2e;
 
 namespace {
-bool PageHasKeyboard(frmWebBrowser* p) {
-    return p && gtk_widget_is_focus(GTK_WIDGET(p->WebBrowser1->View())) && user32::GetFocus() == p->WebBrowser1->hWnd();
-}
-
 // Clicks a tab of the strip with the real pointer.
 void ClickTab(frmMain& frame, size_t index) {
     auto& strip = *frame.xsMDITabs1;

@@ -17,10 +17,6 @@
 namespace e2e {
 namespace {
 
-bool PageHasKeyboard(frmWebBrowser* p) {
-    return p && gtk_widget_is_focus(GTK_WIDGET(p->WebBrowser1->View())) && user32::GetFocus() == p->WebBrowser1->hWnd();
-}
-
 size_t RequestsOf(const site::SiteServer& s, const std::string& path) {
     return static_cast<size_t>(std::count_if(s.Requests().begin(), s.Requests().end(), [&](const std::string& r) {
         return r.size() >= path.size() && r.compare(r.size() - path.size(), path.size(), path) == 0;

@@ -671,6 +671,10 @@ AtkObject* BandContainer(AtkRole role) {
     return nullptr;
 }
 
+bool PageHasKeyboard(frmWebBrowser* p) {
+    return p && gtk_widget_is_focus(GTK_WIDGET(p->WebBrowser1->View())) && user32::GetFocus() == p->WebBrowser1->hWnd();
+}
+
 std::string Eval(gtkui::WebBrowser& b, const std::string& script) {
     bool finished = false;
     std::string result;

@@ -133,6 +133,8 @@ int RunPhaseStatus(const std::string& phase, unsigned port, const std::string& h
 bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, int* y);
 // Clicks the centre of that element with the real pointer; false if it is not there.
 bool ClickElement(gtkui::WebBrowser& b, const std::string& selector);
+// True when the page's web view has the keyboard, for GTK and the window layer.
+bool PageHasKeyboard(frmWebBrowser* p);
 // Runs script and waits for its string result.
 std::string Eval(gtkui::WebBrowser& b, const std::string& script);
 
