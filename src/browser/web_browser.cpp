@@ -393,11 +393,12 @@ void WebBrowser::GoForward() {
 
 void WebBrowser::Stop() {
     if (!IsLoading()) return;
-    if (provisional_ && !begun_) {
-        // The engine has not begun the load it was asked for: stopped now, it
-        // would drop the load and yet say for good that the view loads,
-        // telling nothing more. It is stopped as soon as it begins; the page
-        // is told it stopped at once, named by the address it was to open.
+    if (!begun_) {
+        // The engine has not begun the load it was asked for (a page's own
+        // loads begin as they are asked): stopped now, it would drop the load
+        // and yet say for good that the view loads, telling nothing more. It
+        // is stopped as soon as it begins; the page is told it stopped at
+        // once, named by the address it was to open (or its title).
         stopAsked_ = true;
         SetStatus("已停止");
         ReportProgress();
@@ -426,7 +427,11 @@ void WebBrowser::Refresh() {
         return;
     }
     const char* uri = webkit_web_view_get_uri(view_);
-    if (uri && *uri) webkit_web_view_reload(view_);
+    if (!uri || !*uri) return;
+    // Asked of the engine: not begun until its start comes (see Stop).
+    begun_ = false;
+    stopAsked_ = false;
+    webkit_web_view_reload(view_);
 }
 
 bool WebBrowser::PageDialogAllowed() {

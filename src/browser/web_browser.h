@@ -281,9 +281,9 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     std::string standingStatus_;
     bool overLink_ = false;
     bool unanswered_ = false;
-    // Whether the engine has begun the load the control last asked for (its
-    // start came), and whether Stop came before that: the load then stops as
-    // it begins.
+    // Whether the engine has begun the load the control last asked for
+    // (Navigate, back, forward, reload: its start came), and whether Stop
+    // came before that: the load then stops as it begins.
     bool begun_ = false;
     bool stopAsked_ = false;
     // The script of a javascript: address, waiting for the blank document it

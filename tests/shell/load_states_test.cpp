@@ -168,6 +168,7 @@ TEST_F(ShellTest, APageWhoseLoadBringsNothingIsNamedByItsAddressNotLoading) {
         std::string title;             // its caption, when not its address
         std::string status;
         std::string heading;  // the page's heading, empty for none
+        bool newPage = true;  // `open` opens a page
     };
     const Case kCases[] = {
         // The script runs in a blank page; the page stays as it is.
@@ -192,14 +193,27 @@ TEST_F(ShellTest, APageWhoseLoadBringsNothingIsNamedByItsAddressNotLoading) {
          },
          [&] { ASSERT_TRUE(ClickElement(*opener->WebBrowser1, "#open")); }, data, "", "无法打开网页 " + data,
          "无法打开这个网址"},
+        // 刷新 then 停止 at once: the page stays as it was.
+        {"a reload stopped before it began",
+         [&] {
+             opener = &frame->NewPage(Url("/target"));
+             ASSERT_TRUE(WaitTitle(opener, "目标页"));
+             ASSERT_TRUE(WaitLoaded(opener));
+         },
+         [&] {
+             frame->Toolbar1_ButtonClick(frmMain::ToolButton::Refresh);
+             frame->Toolbar1_ButtonClick(frmMain::ToolButton::Stop);
+         },
+         Url("/target"), "目标页", "已停止", "目标页", false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         c.before();
         const size_t before = PageCount();
         c.open();
-        ASSERT_TRUE(RunUntil(
-            [&] { return PageCount() == before + 1 && frame->ActiveHwnd == frame->xsMDITabs1->Tabs().back(); }));
+        ASSERT_TRUE(RunUntil([&] {
+            return PageCount() == before + c.newPage && frame->ActiveHwnd == frame->xsMDITabs1->Tabs().back();
+        }));
         frmWebBrowser* p = Active();
         const std::string caption = c.title.empty() ? c.address : c.title;
         EXPECT_TRUE(RunUntil([&] { return !p->WebBrowser1->IsLoading() && p->Caption() == caption; })) << p->Caption();
