@@ -284,6 +284,13 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
         return Reply(msg, Page("转个不停",
                                "<p id='text'>转个不停</p><script>window.addEventListener('load', function() {"
                                "setTimeout(function() { for (;;) {} }, 300); });</script>"));
+    if (p == "/hostile/data-popup")
+        // A window of a data: document, which the engine refuses to open.
+        return Reply(msg, Page("数据弹窗",
+                               "<button id='open' style='font-size:40px' onclick=\"window.open("
+                               "'data:text/html,<title>data</title><p>data</p>')\">打开数据窗口</button>"
+                               "<p><a id='link' target='_blank' style='font-size:40px' "
+                               "href='data:text/html,<title>data</title><p>data</p>'>数据链接</a></p>"));
     if (p == "/heartbeat")
         // A page that counts while its process lets it.
         return Reply(msg, Page("心跳",

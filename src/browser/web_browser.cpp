@@ -281,6 +281,9 @@ void WebBrowser::AdoptView(WebKitWebView* view) {
     site_.clear();
     earlyUri_.clear();
     provisional_ = false;
+    begun_ = false;
+    stopAsked_ = false;
+    pendingScript_.clear();
     openedByPage_ = false;
     ForgetBusy();
     WatchNavigationState();
@@ -314,6 +317,10 @@ void WebBrowser::Navigate(const std::string& address) {
     if (!view_) return;
     const std::string uri = InterpretAddress(address);
     if (uri.empty()) return;
+    if (IsScriptAddress(uri)) {
+        RunAddressScript(uri);
+        return;
+    }
     crashedAddress_.clear();
     noticeAddress_.clear();
     askedUri_ = uri;
@@ -322,6 +329,7 @@ void WebBrowser::Navigate(const std::string& address) {
         // is this one; otherwise a fresh view, whose load tells nothing of it.
         if (std::exchange(earlyUri_, {}) == uri && webkit_web_view_is_loading(view_)) {
             site_ = SiteOf(uri);
+            LoadAsked();
             return;
         }
         AdoptView(NewView());
@@ -368,6 +376,8 @@ void WebBrowser::LoadAsked() {
     // the page's address changes only when its document commits.
     provisional_ = true;
     unanswered_ = true;
+    begun_ = false;
+    stopAsked_ = false;
 }
 
 void WebBrowser::GoBack() {
@@ -385,7 +395,20 @@ void WebBrowser::GoForward() {
 }
 
 void WebBrowser::Stop() {
-    if (view_ && webkit_web_view_is_loading(view_)) webkit_web_view_stop_loading(view_);
+    if (!IsLoading()) return;
+    if (!begun_) {
+        // The engine has not begun the load it was asked for (a page's own
+        // loads begin as they are asked): stopped now, it would drop the load
+        // and yet say for good that the view loads, telling nothing more. It
+        // is stopped as soon as it begins; the page is told it stopped at
+        // once, named by the address it was to open (or its title).
+        stopAsked_ = true;
+        SetStatus("已停止");
+        ReportProgress();
+        ReportTitle(true);
+        return;
+    }
+    webkit_web_view_stop_loading(view_);
 }
 
 void WebBrowser::Refresh() {
@@ -407,7 +430,11 @@ void WebBrowser::Refresh() {
         return;
     }
     const char* uri = webkit_web_view_get_uri(view_);
-    if (uri && *uri) webkit_web_view_reload(view_);
+    if (!uri || !*uri) return;
+    // Asked of the engine: not begun until its start comes (see Stop).
+    begun_ = false;
+    stopAsked_ = false;
+    webkit_web_view_reload(view_);
 }
 
 bool WebBrowser::PageDialogAllowed() {
@@ -530,7 +557,7 @@ void WebBrowser::Signals::OnUri(GObject*, GParamSpec*, gpointer data) {
     self->Fire(self->NavigateComplete2, self->committedUri_);
 }
 
-bool WebBrowser::IsLoading() const { return view_ && webkit_web_view_is_loading(view_); }
+bool WebBrowser::IsLoading() const { return view_ && webkit_web_view_is_loading(view_) && !stopAsked_; }
 
 double WebBrowser::ZoomLevel() const { return view_ ? webkit_web_view_get_zoom_level(view_) : 1.0; }
 
@@ -721,8 +748,14 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
         self->redirects_ = 0;
         self->provisional_ = true;
         self->unanswered_ = true;
+        self->begun_ = true;
         if (!u.empty()) self->askedUri_ = u;
         self->startedUri_ = u;
+        if (std::exchange(self->stopAsked_, false)) {
+            // Stopped before it began (Stop): its end tells the rest.
+            webkit_web_view_stop_loading(v);
+            return;
+        }
     }
     if (event == WEBKIT_LOAD_COMMITTED && u == "about:blank" && self->provisional_ && self->redirects_ == 0 &&
         NamesAPort(self->startedUri_)) {
@@ -753,6 +786,9 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* v, WebKitLoadEvent event,
     if (event == WEBKIT_LOAD_FINISHED) {
         self->ReportTitle(true);
         if (self->view_) self->Fire(self->DocumentComplete, u);
+        // A javascript: address waited for a document to run in.
+        if (self->view_ && !self->pendingScript_.empty() && u == "about:blank")
+            self->RunScriptInPage(std::exchange(self->pendingScript_, {}));
     }
     if (!self->view_) return;
     // A stopped load's failure is followed at once by its finish, which
@@ -824,8 +860,16 @@ gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gcha
         // The site's error answer without a page, refused when it came (see
         // OnDecidePolicy), is told as the site's failure.
         auto [emptyUri, status] = std::exchange(self->emptyAnswer_, {});
-        if (emptyUri.empty() || emptyUri != address) return FALSE;
-        failure = {errorpage::Problem::ServerError, address, status, "HTTP " + std::to_string(status)};
+        if (!emptyUri.empty() && emptyUri == address) {
+            failure = {errorpage::Problem::ServerError, address, status, "HTTP " + std::to_string(status)};
+        } else if (g_ascii_strncasecmp(address.c_str(), "data:", 5) == 0 &&
+                   (self->committedUri_.empty() || self->committedUri_ == "about:blank")) {
+            // The engine does not open a data: document a page asks for in a
+            // window of its own: the new page, which has shown nothing, says so.
+            failure = {errorpage::Problem::DataDocument, address, 0, err->message};
+        } else {
+            return FALSE;
+        }
     } else if (g_error_matches(err, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD)) {
         // A response handed over to the downloads is no failure (they report
         // on it, above), nor media content that the engine goes on to load itself.
@@ -928,7 +972,7 @@ void WebBrowser::ReportTitle(bool loadFinished) {
         if (!loadFinished) Fire(TitleChange, t);  // a title is told once, when it comes
         return;
     }
-    if (!loadFinished && webkit_web_view_is_loading(view_)) return;
+    if (!loadFinished && IsLoading()) return;
     // A page whose first load was stopped or refused has no document: it is
     // named by the address it was asked to open.
     const std::string address = LocationURL().empty() ? askedUri_ : LocationURL();

@@ -204,6 +204,12 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     void HoldNotice(const std::string& address, const std::string& status);
     void HoldFailure(const std::string& address, const std::string& status);
     void LoadAsked();
+    // A javascript: address is run by the control itself (address_script.cpp):
+    // the engine runs one only over a document and then says for good that
+    // the view loads.
+    static bool IsScriptAddress(const std::string& uri);
+    void RunAddressScript(const std::string& uri);
+    void RunScriptInPage(const std::string& code);
     // The watch on the web process (web_process_watch.cpp).
     static std::vector<WebBrowser*>& LiveBrowsers();  // every control alive
     static void StartWatch();
@@ -277,6 +283,14 @@ class WebBrowser : public std::enable_shared_from_this<WebBrowser> {
     std::string standingStatus_;
     bool overLink_ = false;
     bool unanswered_ = false;
+    // Whether the engine has begun the load the control last asked for
+    // (Navigate, back, forward, reload: its start came), and whether Stop
+    // came before that: the load then stops as it begins.
+    bool begun_ = false;
+    bool stopAsked_ = false;
+    // The script of a javascript: address, waiting for the blank document it
+    // runs in.
+    std::string pendingScript_;
     // A top-level answer of the site with an error status and no content,
     // refused so that it is told as a failure: its address and status.
     std::pair<std::string, int> emptyAnswer_;

@@ -48,8 +48,7 @@ void WebBrowser::ReportNavigationState(bool always) {
 }
 
 void WebBrowser::ReportProgress() {
-    const double now =
-        view_ && webkit_web_view_is_loading(view_) ? webkit_web_view_get_estimated_load_progress(view_) : -1;
+    const double now = IsLoading() ? webkit_web_view_get_estimated_load_progress(view_) : -1;
     if (now == progress_) return;
     progress_ = now;
     if (ProgressChange) ProgressChange(now);

@@ -162,6 +162,25 @@ bool WebEngineHardwareAcceleration() {
     return on;
 }
 
+namespace {
+std::function<void()>& LoginsChanged() {
+    static std::function<void()> changed;
+    return changed;
+}
+}  // namespace
+
+void WebEngineOnLoginsChanged(std::function<void()> changed) {
+    static bool connected = false;
+    LoginsChanged() = std::move(changed);
+    if (connected || !LoginsChanged()) return;
+    connected = true;
+    g_signal_connect(webkit_web_context_get_cookie_manager(WebEngineContext()), "changed",
+                     G_CALLBACK(+[](WebKitCookieManager*, gpointer) {
+                         if (const std::function<void()> changed = LoginsChanged()) changed();
+                     }),
+                     nullptr);
+}
+
 void WebEngineRemoveTemporaryStorage() {
     const std::string& t = Folders().temporary;
     if (t.empty()) return;

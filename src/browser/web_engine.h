@@ -5,6 +5,7 @@
 // web process.
 #pragma once
 
+#include <functional>
 #include <string>
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -32,6 +33,9 @@ std::string WebEngineCacheDir();
 std::string WebEngineStorageNotice();
 // Removes the temporary folders, if the program runs on them.
 void WebEngineRemoveTemporaryStorage();
+// Calls `changed` whenever the engine's logins (its cookies) change; an empty
+// one stops that. The engine tells nothing when it cannot keep them.
+void WebEngineOnLoginsChanged(std::function<void()> changed);
 // Starts opening the first page, `firstAddress`, before the frame is built
 // (see WebBrowser::StartEarly): its web process and the network process
 // start, and the host's name is resolved, while the frame is built.

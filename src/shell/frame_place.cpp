@@ -2,7 +2,6 @@
 
 #include <glib.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "browser/base/whole_file.h"
@@ -51,5 +50,5 @@ void FramePlace::Write() {
     if (r.width < windowplace::kMinSide || r.height < windowplace::kMinSide) return;
     const std::string why =
         wholefile::Write(file_, windowplace::Format({{r.x, r.y, r.width, r.height}, now.maximized}));
-    if (!why.empty()) std::fprintf(stderr, "qinghefang-browser: %s: %s\n", file_.c_str(), why.c_str());
+    if (!why.empty() && onWriteFailed) onWriteFailed(why);
 }

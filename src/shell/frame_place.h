@@ -3,6 +3,7 @@
 // whole shortly after each change and when the frame goes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/gtk/one_shot.h"
@@ -21,6 +22,8 @@ class FramePlace {
     void ShowFrame();
     // Writes a change that is still waiting.
     void Flush();
+    // Hears each write that fails, with why.
+    std::function<void(const std::string& why)> onWriteFailed;
 
     static constexpr unsigned kWriteDelayMs = 300;
 

@@ -28,9 +28,19 @@ constexpr int kTwipsPerPixel = 15;
 }  // namespace
 
 frmMain::frmMain(std::string root) : root_(std::move(root)) {
+    // Every store of the data folder tells its failed writes to one reporter.
+    using losses::Kind;
+    losses_ = std::make_unique<losses::Reporter>(gtkui::WebEngineDataDir());
+    losses_->onTold = [this](const std::string& text) { TellLoss(text); };
+    auto lost = [this](Kind kind, std::string file) {
+        return [this, kind, file](const std::string& why) { losses_->Failed(kind, file, why); };
+    };
     host_ = std::make_unique<gtkui::FrameHost>(kCaption);
     host_->SetIcon("/cn/qinghefang/browser/art/app-icon.png");
     place_ = std::make_unique<FramePlace>(*host_, gtkui::WebEngineDataDir() + "/window-place");
+    place_->onWriteFailed = lost(Kind::WindowPlace, gtkui::WebEngineDataDir() + "/window-place");
+    // The engine keeps the logins in the data folder and tells nothing when it cannot.
+    gtkui::WebEngineOnLoginsChanged([this] { losses_->LoginsChanged(g_get_monotonic_time()); });
     BuildMenus();
     host_->onGo = [this] { RunCommand([this] { Go(); }); };
     host_->onAddressFocus = [this](bool focused) {
@@ -42,7 +52,8 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
     };
     host_->onAddressEdited = [this] { addressEditEnded_ = false; };
     host_->onKey = [this](unsigned keyval, unsigned state) { return KeyPress(keyval, state); };
-    zoom_ = std::make_unique<SiteZoom>(gtkui::WebEngineDataDir() + "/zoom-levels");
+    const std::string zoomFile = gtkui::WebEngineDataDir() + "/zoom-levels";
+    zoom_ = std::make_unique<SiteZoom>(zoomFile, lost(Kind::Zoom, zoomFile));
     find_ = std::make_unique<FindInPage>(*host_);
     host_->onResize = [this](int w) { Form_Resize(w); };
     // The tab strip is created with the frame and loads its (empty) store:
@@ -65,6 +76,9 @@ frmMain::frmMain(std::string root) : root_(std::move(root)) {
 }
 
 frmMain::~frmMain() {
+    // What the last writes lose is told on stderr only: the frame goes.
+    losses_->onTold = nullptr;
+    gtkui::WebEngineOnLoginsChanged({});
     gtkui::SetOwnPagesPlaces(nullptr);
     gtkui::SetOwnPagesActions({});
     gtkui::SetDownloadEvents({});
@@ -200,7 +214,11 @@ void frmMain::Toolbar1_ButtonClick(ToolButton button) {
 }
 
 void frmMain::Form_Load() {
-    places_ = std::make_unique<places::PlacesKeeper>(gtkui::WebEngineDataDir() + "/places.sqlite");
+    const std::string placesFile = gtkui::WebEngineDataDir() + "/places.sqlite";
+    places_ = std::make_unique<places::PlacesKeeper>(placesFile);
+    places_->onWriteFailed = [this, placesFile](const std::string& why) {
+        losses_->Failed(losses::Kind::Places, placesFile, why);
+    };
     gtkui::SetOwnPagesPlaces(places_.get());
     host_->Completion().query = [this](const std::string& typed) {
         std::vector<gtkui::CompletionPopup::Row> rows;
@@ -221,7 +239,9 @@ void frmMain::Form_Load() {
     session_ = std::make_unique<session::SessionKeeper>(gtkui::WebEngineDataDir());
     session::SessionKeeper::LastRun last = session_->Open();
     session_->snapshot = [this] { return Snapshot(); };
-    session_->onWriteFailed = [this](const std::string& text) { Notice(text); };
+    session_->onWriteFailed = [this](const std::string& why) {
+        losses_->Failed(losses::Kind::Session, session_->Path(), why);
+    };
     std::vector<std::string> notices;
     if (!places_->Notice().empty()) notices.push_back(places_->Notice());
     if (!last.notice.empty()) notices.push_back(last.notice);
@@ -322,9 +342,10 @@ GtkWidget* frmMain::AddOwnPageItem(GtkWidget* menu, const OwnPage& page) {
 void frmMain::ToggleFavourite() {
     frmWebBrowser* p = PageByHandle(ActiveHwnd);
     if (!p || !places_ || !places::PlacesKeeper::Recorded(p->m_URL)) return;
-    const bool now = places_->ToggleFavourite(p->m_URL, p->Title());
+    bool kept = false;
+    const bool now = places_->ToggleFavourite(p->m_URL, p->Title(), &kept);
     UpdateStar();
-    FlashStatus(now ? "已收藏这个网页" : "已从收藏夹中删除这个网页");
+    FlashStatus(std::string(now ? "已收藏这个网页" : "已从收藏夹中删除这个网页") + (kept ? "" : losses::kNotSaved));
 }
 
 void frmMain::OpenOwnPage(const std::string& address) {
@@ -363,17 +384,25 @@ void frmMain::ShowPageList() {
 
 void frmMain::ClearBrowsingData(const gtkui::ClearChoice& c) {
     const int64_t from = c.span ? g_get_real_time() - c.span : 0;
+    const unsigned failures = places_ ? places_->Failures() : 0;
     if (places_ && c.history) places_->DeleteVisits(from, 0);
     if (places_ && c.downloads) places_->ClearDownloads(from, 0);
-    if (c.zoom) zoom_->Clear(OpenBrowsers());
+    bool kept = !c.zoom || zoom_->Clear(OpenBrowsers());
     if (c.session) {
         closedPages_.clear();
         for (const auto& [h, page] : pages_) page->ForgetTypedText();
         SessionChanged();
     }
     UpdateStar();
+    // What could not be written, or is known not to be kept, may come back
+    // at the next start: the word says so.
+    using losses::Kind;
+    kept = kept && (!places_ || places_->Failures() == failures) && !(c.session && losses_->Lost(Kind::Session)) &&
+           !(c.cookies && losses_->Lost(Kind::Logins));
     Notice("正在清除浏览数据…");
-    gtkui::ClearSiteData(c.cookies, c.cache, c.span, [this] { Notice("已清除所选的浏览数据"); });
+    gtkui::ClearSiteData(c.cookies, c.cache, c.span, [this, kept] {
+        Notice(std::string("已清除所选的浏览数据") + (kept ? "" : losses::kNotSaved));
+    });
 }
 
 void frmMain::ListDownloads() {
@@ -421,6 +450,11 @@ void frmMain::Notice(const std::string& text) {
     noticeEnd_.After(kNoticeMs, [this] { SetStatusBar1SimpleText(pageStatus_); });
 }
 
+void frmMain::TellLoss(const std::string& text) {
+    Notice(text);
+    host_->Losses().Show(text);
+}
+
 void frmMain::Show() {
     place_->ShowFrame();
     host_->ApplyThemeColors();
@@ -431,7 +465,7 @@ void frmMain::Show() {
     const std::string notice = gtkui::WebEngineStorageNotice();
     if (!notice.empty()) {
         host_->SetStandingNotice("登录不会被保留");
-        gtkui::ShowWarning(host_->Window(), kCaption, notice);
+        TellLoss(notice);
     }
 }
 
@@ -578,9 +612,14 @@ std::vector<gtkui::WebBrowser*> frmMain::OpenBrowsers() const {
 void frmMain::ZoomPage(gtkui::WebBrowser& web, int direction) {
     if (web.IsClosed()) return;
     const int now = SiteZoom::PercentOf(web.ZoomLevel());
-    const int next = zoom_->Step(web, direction, OpenBrowsers());
+    const SiteZoom::Stepped next = zoom_->Step(web, direction, OpenBrowsers());
     SessionChanged();
-    if (next != now) FlashStatus(next == ZoomLevels::kDefault ? std::string() : "缩放：" + std::to_string(next) + "%");
+    // A level that could not be kept says so: it holds for this run only.
+    if (next.percent == now) return;
+    if (next.percent == ZoomLevels::kDefault && next.kept)
+        FlashStatus({});
+    else
+        FlashStatus("缩放：" + std::to_string(next.percent) + "%" + (next.kept ? "" : losses::kNotSaved));
 }
 
 void frmMain::FlashStatus(const std::string& text) {

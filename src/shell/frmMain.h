@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "browser/base/losses.h"
 #include "browser/base/own_pages.h"
 #include "browser/base/places_keeper.h"
 #include "browser/base/session_file.h"
@@ -180,6 +181,12 @@ class frmMain {
     // A notice of the program's own, in the status bar for kNoticeMs
     // whatever the pages say meanwhile.
     void Notice(const std::string& text);
+    // What the program cannot keep (its data folder takes nothing, or it
+    // runs on temporary folders): told in the status bar as a notice and in
+    // the bar under the address bar, which stays until closed. The stores
+    // report their failed writes to Losses(), which tells each kind once.
+    void TellLoss(const std::string& text);
+    losses::Reporter& Losses() { return *losses_; }
     static constexpr unsigned kNoticeMs = 8000;
     // How long a passing word (a zoom level, a favourite) stays.
     static constexpr unsigned kFlashMs = 2000;
@@ -216,6 +223,7 @@ class frmMain {
     void SelectNeighbour(int step);
 
     std::string root_;
+    std::unique_ptr<losses::Reporter> losses_;
     std::unique_ptr<gtkui::FrameHost> host_;
     std::unique_ptr<FramePlace> place_;
     std::unordered_map<HWND, std::unique_ptr<frmWebBrowser>> pages_;

@@ -9,18 +9,18 @@ void SiteZoom::Apply(gtkui::WebBrowser& web) {
     if (PercentOf(web.ZoomLevel()) != want) web.SetZoomLevel(want / 100.0);
 }
 
-int SiteZoom::Step(gtkui::WebBrowser& web, int direction, const std::vector<gtkui::WebBrowser*>& open) {
+SiteZoom::Stepped SiteZoom::Step(gtkui::WebBrowser& web, int direction, const std::vector<gtkui::WebBrowser*>& open) {
     const int now = PercentOf(web.ZoomLevel());
     const int next = direction > 0   ? ZoomLevels::StepUp(now)
                      : direction < 0 ? ZoomLevels::StepDown(now)
                                      : ZoomLevels::kDefault;
     web.SetZoomLevel(next / 100.0);
     const std::string host = address::HostOf(web.LocationURL());
-    if (host.empty()) return next;
-    levels_.Set(host, next);
+    if (host.empty()) return {next, true};
+    const bool kept = levels_.Set(host, next);
     for (gtkui::WebBrowser* other : open)
         if (other && other != &web && address::HostOf(other->LocationURL()) == host) Apply(*other);
-    return next;
+    return {next, kept};
 }
 
 void SiteZoom::Adopt(const std::string& address, int percent) {
@@ -29,8 +29,9 @@ void SiteZoom::Adopt(const std::string& address, int percent) {
         levels_.Set(host, percent);
 }
 
-void SiteZoom::Clear(const std::vector<gtkui::WebBrowser*>& open) {
-    levels_.Clear();
+bool SiteZoom::Clear(const std::vector<gtkui::WebBrowser*>& open) {
+    const bool kept = levels_.Clear();
     for (gtkui::WebBrowser* web : open)
         if (web) Apply(*web);
+    return kept;
 }

@@ -30,7 +30,10 @@ int ZoomLevels::StepDown(int percent) {
     return kSteps[0];
 }
 
-ZoomLevels::ZoomLevels(std::string path) : path_(std::move(path)) { Load(); }
+ZoomLevels::ZoomLevels(std::string path, std::function<void(const std::string&)> onWriteFailed)
+    : path_(std::move(path)), onWriteFailed_(std::move(onWriteFailed)) {
+    Load();
+}
 
 int ZoomLevels::PercentFor(const std::string& host) const {
     auto it = levels_.find(host);
@@ -103,10 +106,8 @@ bool ZoomLevels::Save() {
     GError* err = nullptr;
     // A temporary file next to it, renamed over it when complete.
     if (g_file_set_contents(path_.c_str(), out.data(), static_cast<gssize>(out.size()), &err)) return true;
-    if (!warnedWrite_)
-        std::fprintf(stderr, "qinghefang-browser: cannot write the zoom levels to %s (%s)\n", path_.c_str(),
-                     err->message);
-    warnedWrite_ = true;
+    const std::string why = err->message;
     g_error_free(err);
+    if (onWriteFailed_) onWriteFailed_(why);
     return false;
 }

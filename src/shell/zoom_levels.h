@@ -2,9 +2,11 @@
 // text file: one "host<TAB>percent" line per site that is not at 100 %.
 // The file is replaced as a whole (a temporary file renamed over it), so a
 // crash never leaves half of it. A damaged or unreadable file costs only the
-// levels it held: the program warns on stderr and writes it afresh.
+// levels it held: the program warns on stderr and writes it afresh. A write
+// that fails is handed on (the levels still hold for the run).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,7 +20,8 @@ class ZoomLevels {
     static int StepUp(int percent);
     static int StepDown(int percent);
 
-    explicit ZoomLevels(std::string path);
+    // `onWriteFailed` hears each write that fails, with why.
+    explicit ZoomLevels(std::string path, std::function<void(const std::string& why)> onWriteFailed = {});
 
     int PercentFor(const std::string& host) const;
     // Remembers a host's level and writes the file; false if it could not be written.
@@ -34,5 +37,5 @@ class ZoomLevels {
 
     std::string path_;
     std::map<std::string, int> levels_;
-    bool warnedWrite_ = false;
+    std::function<void(const std::string&)> onWriteFailed_;
 };

@@ -77,6 +77,15 @@ TEST(ErrorPage, AnEndedWebProcessKeepsItsTitleAndSendsTheUserToTheBar) {
     EXPECT_EQ(errorpage::Title(Problem::Refused), "");
 }
 
+TEST(ErrorPage, ADataDocumentThatIsNeverOpenedOffersNoRetryAndShowsItsAddressAsText) {
+    const std::string html = Html({Problem::DataDocument, "data:text/html,<script>alert(1)</script>", 0, {}});
+    EXPECT_TRUE(Has(html, "data: 网址"));
+    // Asking again would be refused again.
+    EXPECT_FALSE(Has(html, "id='retry'"));
+    EXPECT_TRUE(Has(html, "data:text/html,&lt;script&gt;alert(1)&lt;/script&gt;")) << html;
+    EXPECT_FALSE(Has(html, "<script>alert"));
+}
+
 TEST(ErrorPage, AHomeThatCannotBeReachedFromTheSourceTreePointsToTheDemo) {
     // Only a site that cannot be reached at all, and only with a source tree
     // (a program run from it); the folder is text, never markup.

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "browser/base/places_keeper.h"
 #include "folder_test.h"
 
 using places::Download;
@@ -594,6 +595,8 @@ TEST_F(PlacesStore, AFailedWriteIsToldOnceLosesNothingElseAndTheStoreGoesOn) {
     ASSERT_NE(store->AddDownload("http://d.example/", "/tmp/d", 1, kT), 0);
     // Another hand takes the tables away under the running store.
     RawExec(path_, "DROP TABLE visits; DROP TABLE downloads;");
+    std::vector<std::string> heard;
+    store->onFailed = [&](const std::string& why) { heard.push_back(why); };
 
     testing::internal::CaptureStderr();
     const places::Place lost = store->RecordVisit("http://lost.example/", "丢", kT + 1);
@@ -608,6 +611,9 @@ TEST_F(PlacesStore, AFailedWriteIsToldOnceLosesNothingElseAndTheStoreGoesOn) {
     for (size_t at = 0; (at = told.find("qinghefang-browser: ", at)) != std::string::npos; ++at) ++lines;
     EXPECT_EQ(lines, 3u) << told;
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 3) << told;
+    // And each handed on with SQLite's reason, for the losses to be told.
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_NE(heard[0].find("no such table"), std::string::npos) << heard[0];
     // The visit was one transaction: its place was not kept without it.
     std::vector<std::string> addresses;
     for (const places::Place& p : store->AllPlaces()) addresses.push_back(p.address);
@@ -615,6 +621,26 @@ TEST_F(PlacesStore, AFailedWriteIsToldOnceLosesNothingElseAndTheStoreGoesOn) {
     // What does not need those tables still works.
     EXPECT_NE(store->AddFavourite("http://f.example/", "收藏", kT + 2), 0);
     EXPECT_TRUE(store->IsFavourite("http://f.example/"));
+}
+
+TEST_F(PlacesStore, AFavouriteTheKeeperCannotWriteHoldsForTheRunAndIsSaidNotKept) {
+    std::vector<std::string> heard;
+    places::PlacesKeeper keeper(path_);
+    keeper.onWriteFailed = [&](const std::string& why) { heard.push_back(why); };
+    bool kept = false;
+    EXPECT_TRUE(keeper.ToggleFavourite("http://kept.example/", "留着", &kept));
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(RawInt(path_, "SELECT count(*) FROM favourites"), 1);
+    EXPECT_TRUE(heard.empty());
+    // Another hand takes the table away: the next one cannot be written.
+    RawExec(path_, "DROP TABLE favourites;");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(keeper.ToggleFavourite("http://lost.example/", "丢", &kept));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(kept);
+    EXPECT_FALSE(heard.empty());
+    // For this run it is one.
+    EXPECT_TRUE(keeper.IsFavourite("http://lost.example/"));
 }
 
 TEST_F(PlacesStore, TwoRunningCopiesShareTheFileAndAWriterWaitsForTheOther) {

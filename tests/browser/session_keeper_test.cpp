@@ -160,7 +160,7 @@ TEST_F(Keeper, ADamagedFileIsKeptAsideAndTold) {
     ASSERT_NE(at, std::string::npos) << last.notice;
 }
 
-TEST_F(Keeper, AWriteThatFailsKeepsTheLastFileAndIsToldOnce) {
+TEST_F(Keeper, AWriteThatFailsKeepsTheLastFileAndIsToldWhy) {
     SessionKeeper keeper(dir_);
     keeper.Open();
     int pages = 1;
@@ -182,9 +182,12 @@ TEST_F(Keeper, AWriteThatFailsKeepsTheLastFileAndIsToldOnce) {
         keeper.Changed();
         ASSERT_TRUE(RunUntil([&] { return keeper.Failed() == static_cast<unsigned>(i + 1); }));
     }
+    // Told on the loop, each failure or several at once (the once a run
+    // for the user is the losses reporter's), with the store's reason.
+    ASSERT_TRUE(RunUntil([&] { return told >= 1; }));
     RunFor(100);
-    EXPECT_EQ(told, 1);
-    EXPECT_NE(said.find("无法保存"), std::string::npos) << said;
+    EXPECT_LE(told, 2);
+    EXPECT_NE(said.find("cannot replace " + File()), std::string::npos) << said;
     // Nothing was put in place of the dir_.
     EXPECT_TRUE(g_file_test(File().c_str(), G_FILE_TEST_IS_DIR));
 }

@@ -174,12 +174,13 @@ TEST_F(ShellTest, DISABLED_UnusableDataFolderPhase) {
     EXPECT_EQ(gtkui::WebEngineDataDir().rfind(bad, 0), std::string::npos) << gtkui::WebEngineDataDir();
     EXPECT_TRUE(g_file_test(gtkui::WebEngineDataDir().c_str(), G_FILE_TEST_IS_DIR));
     EXPECT_EQ(frame->Host().StandingNotice(), "登录不会被保留");
-    GtkWidget* dlg = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (dlg = ShownWindow(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; }));
-    gchar* text = nullptr;
-    g_object_get(dlg, "text", &text, nullptr);
-    EXPECT_NE(std::string(text ? text : "").find(bad), std::string::npos) << text;
-    g_free(text);
+    // Told in the bar under the address bar and in the status bar, never in
+    // a dialog that stops everything.
+    EXPECT_TRUE(frame->Host().Losses().IsShown());
+    EXPECT_NE(frame->Host().Losses().Text().find(bad), std::string::npos) << frame->Host().Losses().Text();
+    EXPECT_NE(frame->Host().Losses().Text().find("关闭后登录和网站数据不会保留"), std::string::npos);
+    Pump(300);
+    EXPECT_EQ(ShownWindow(GTK_TYPE_MESSAGE_DIALOG), nullptr);
     // The session still works: a login holds while the program runs.
     frmWebBrowser* p = Active();
     p->WebBrowser1->Navigate(Url("/login"));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,92 @@ TEST_F(ShellTest, AStoppedPageIsNamedByItsAddressAndRefreshAsksForItAgain) {
     frame->Toolbar1_ButtonClick(4);
     EXPECT_TRUE(RunUntil([&] { return RequestsOf(*site, "/hang") == 3; }));
     EXPECT_EQ(p.Caption(), hang);
+}
+
+// No page keeps "Loading...": each of these loads never brings the document
+// asked for, and the page is named by the address of what it shows, the
+// same in the address box, with its load over and a status that says so.
+TEST_F(ShellTest, APageWhoseLoadBringsNothingIsNamedByItsAddressNotLoading) {
+    const std::string data = "data:text/html,<title>data</title><p>data</p>";
+    auto typeIntoTheBox = [&](const std::string& text) {
+        ClickWidget(frame->Host().AddressBox());
+        ASSERT_TRUE(RunUntil([&] { return frame->isEditUrl; }));
+        XKey("ctrl+a");
+        XType(text);
+        ASSERT_TRUE(RunUntil([&] { return frame->Text1() == text; })) << frame->Text1();
+        XKey("Return");
+    };
+    frmWebBrowser* opener = nullptr;
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // what comes first
+        std::function<void()> open;    // opens the page, in front
+        std::string address;           // the page's name and the box's text then
+        std::string title;             // its caption, when not its address
+        std::string status;
+        std::string heading;  // the page's heading, empty for none
+        bool newPage = true;  // `open` opens a page
+    };
+    const Case kCases[] = {
+        // The script runs in a blank page; the page stays as it is.
+        {"a typed javascript: address", [] {}, [&] { typeIntoTheBox("javascript:void(document.title)"); },
+         "about:blank", "", "完成", ""},
+        // A text it ends with becomes the page.
+        {"a typed javascript: address with a text result", [] {},
+         [&] { typeIntoTheBox("javascript:'<title>结果</title><h1>'+(6*7)+'</h1>'"); }, "about:blank", "结果", "完成",
+         "42"},
+        // Stopped before the engine began the load: nothing comes.
+        {"a first load stopped before it began", [] {},
+         [&] {
+             frame->NewPage(Url("/target"));
+             frame->Toolbar1_ButtonClick(frmMain::ToolButton::Stop);
+         },
+         Url("/target"), "", "已停止", ""},
+        // The engine refuses the window's document: the program's page says why.
+        {"a data: document a page opens in a window of its own",
+         [&] {
+             opener = &frame->NewPage(Url("/hostile/data-popup"));
+             ASSERT_TRUE(WaitTitle(opener, "数据弹窗"));
+         },
+         [&] { ASSERT_TRUE(ClickElement(*opener->WebBrowser1, "#open")); }, data, "", "无法打开网页 " + data,
+         "无法打开这个网址"},
+        // 刷新 then 停止 at once: the page stays as it was.
+        {"a reload stopped before it began",
+         [&] {
+             opener = &frame->NewPage(Url("/target"));
+             ASSERT_TRUE(WaitTitle(opener, "目标页"));
+             ASSERT_TRUE(WaitLoaded(opener));
+         },
+         [&] {
+             frame->Toolbar1_ButtonClick(frmMain::ToolButton::Refresh);
+             frame->Toolbar1_ButtonClick(frmMain::ToolButton::Stop);
+         },
+         Url("/target"), "目标页", "已停止", "目标页", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const size_t before = PageCount();
+        c.open();
+        ASSERT_TRUE(RunUntil([&] {
+            return PageCount() == before + c.newPage && frame->ActiveHwnd == frame->xsMDITabs1->Tabs().back();
+        }));
+        frmWebBrowser* p = Active();
+        const std::string caption = c.title.empty() ? c.address : c.title;
+        EXPECT_TRUE(RunUntil([&] { return !p->WebBrowser1->IsLoading() && p->Caption() == caption; })) << p->Caption();
+        EXPECT_TRUE(RunUntil([&] { return frame->Text1() == c.address; })) << frame->Text1();
+        EXPECT_EQ(p->m_URL, c.address);
+        EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText() == c.status; }))
+            << frame->StatusBar1SimpleText();
+        EXPECT_LT(frame->Host().Progress(), 0);
+        if (!c.heading.empty()) {
+            EXPECT_TRUE(RunUntil([&] { return Heading(p) == c.heading; })) << Heading(p);
+        }
+        // It stays so.
+        Pump(300);
+        EXPECT_EQ(p->Caption(), caption);
+        EXPECT_FALSE(p->WebBrowser1->IsLoading());
+    }
 }
 
 TEST_F(ShellTest, FailedLoadsShowAPageOfTheProgramsOwnUnderTheFailedAddress) {

@@ -360,12 +360,23 @@ TEST_F(ShellTest, DISABLED_FullDiskPhase) {
     frame->NewPage(Url("/long-title"));
     frame->NewPage(Url("/empty-title"));
     ASSERT_TRUE(RunUntil([&] { return frame->Session()->Failed() > 0; }));
-    EXPECT_TRUE(RunUntil([&] { return frame->StatusBar1SimpleText().find("无法保存打开的网页") == 0; }));
-    // Said once: more changes, more failures, no second notice.
+    EXPECT_TRUE(RunUntil([&] {
+        return frame->StatusBar1SimpleText().find("打开的网页") != std::string::npos &&
+               frame->StatusBar1SimpleText().find("无法保存（磁盘已满）") != std::string::npos;
+    })) << frame->StatusBar1SimpleText();
+    // Said once: more changes, more failures, no second notice (but for
+    // news of another store of the folder failing now).
+    auto kinds = [](const std::string& text) {
+        size_t n = 1;
+        for (size_t at = 0; (at = text.find("、", at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
     int toldAgain = 0;
-    const auto tell = frame->Session()->onWriteFailed;
-    frame->Session()->onWriteFailed = [&](const std::string& text) {
-        ++toldAgain;
+    size_t known = kinds(frame->Losses().Text());
+    const auto tell = frame->Losses().onTold;
+    frame->Losses().onTold = [&](const std::string& text) {
+        if (kinds(text) <= known) ++toldAgain;
+        known = kinds(text);
         tell(text);
     };
     frame->NewPage(Url("/target"));
@@ -404,5 +415,7 @@ TEST_F(ShellTest, OnAFullDiskTheLastGoodSessionSurvivesWhole) {
     const session::ReadResult r = session::ReadSessionFile(file);
     EXPECT_EQ(r.error, session::ReadError::None);
     EXPECT_EQ(r.session.pages.size(), 2u);
-    umount(data.c_str());
+    // The child's engine processes may still hold files there for a moment:
+    // detached, it goes when they do.
+    umount2(data.c_str(), MNT_DETACH);
 }

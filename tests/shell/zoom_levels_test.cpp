@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 class ZoomFile : public ::testing::Test {
@@ -92,18 +93,22 @@ TEST_F(ZoomFile, DamagedLinesAreDroppedAndTheFileIsWrittenAfresh) {
     }
 }
 
-TEST_F(ZoomFile, AnUnusablePlaceWarnsOnceAndTheProgramGoesOn) {
+TEST_F(ZoomFile, AnUnusablePlaceHandsOnEveryFailedWriteAndTheProgramGoesOn) {
     // A folder where the file should be: it can be neither read nor replaced.
     ASSERT_EQ(g_mkdir(path.c_str(), 0700), 0);
+    std::vector<std::string> failed;
     testing::internal::CaptureStderr();
-    ZoomLevels z(path);
+    // The damaged place is written afresh at once: that fails too.
+    ZoomLevels z(path, [&](const std::string& why) { failed.push_back(why); });
     EXPECT_FALSE(z.Set("a.example", 120));
     EXPECT_FALSE(z.Set("b.example", 150));
     const std::string warned = testing::internal::GetCapturedStderr();
     EXPECT_NE(warned.find("cannot read"), std::string::npos) << warned;
-    const size_t first = warned.find("cannot write");
-    ASSERT_NE(first, std::string::npos) << warned;
-    EXPECT_EQ(warned.find("cannot write", first + 1), std::string::npos) << "warned more than once";
+    // Each failure is handed on, with why (telling the user once is the
+    // losses reporter's); nothing more is said on stderr.
+    ASSERT_EQ(failed.size(), 3u);
+    for (const std::string& why : failed) EXPECT_NE(why.find(path), std::string::npos) << why;
+    EXPECT_EQ(warned.find("write"), std::string::npos) << warned;
     // The levels still hold for this run.
     EXPECT_EQ(z.PercentFor("b.example"), 150);
 }

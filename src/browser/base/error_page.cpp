@@ -36,6 +36,11 @@ Words WordsFor(Problem p) {
         case Problem::RestrictedPort:
             return {"无法打开这个网址", "网址中网站 %s 的端口是留给其他网络服务的，浏览器不会连接它。",
                     "请检查网址是否写对了，特别是冒号后面的端口号。"};
+        case Problem::DataDocument:
+            return {"无法打开这个网址",
+                    "网页要在新窗口中打开一个写在网址里的文档（data: "
+                    "网址）。这种网址常被用来冒充别的网站，浏览器不会打开它。",
+                    "如果需要这个文档，请向网页的作者要一个普通的网址。"};
         case Problem::Crashed:
             return {"这个网页出了问题，已停止工作", "",
                     "请按工具栏上的“刷新”重新打开这个网页。同一网站的网页一起停止工作，其他网站的网页不受影响。"};
@@ -67,7 +72,7 @@ std::string Html(const Failure& f, const std::string& sourceTree) {
     if (f.problem == Problem::ServerError && f.status > 0) explanation += "（HTTP " + std::to_string(f.status) + "）";
     std::string body = "<h1>" + std::string(w.heading) + "</h1><p>" + explanation + "</p><p>" + w.advice +
                        "</p><p class='addr'>网址：<bdi>" + html::Text(f.address) + "</bdi></p>";
-    if (f.problem != Problem::Crashed)
+    if (f.problem != Problem::Crashed && f.problem != Problem::DataDocument)
         // Asks for the failed address again, in place of this page (no new history entry).
         body += "<p><button id='retry' autofocus data-address='" + html::Text(f.address) +
                 "' onclick='location.replace(this.dataset.address)'>刷新</button></p>";

@@ -17,6 +17,7 @@ enum class Problem {
     FileNotFound,      // a file address of a file that is not there
     Unsupported,       // an address of a kind the program cannot open
     RestrictedPort,    // a port kept for other services, which the engine never connects to
+    DataDocument,      // a data: document a page asked to open in a window of its own (no button: it never opens)
     Other,
     Crashed,  // the page's web process ended (no button: 刷新 on the bar reopens it)
 };

@@ -8,6 +8,11 @@ PlacesKeeper::PlacesKeeper(const std::string& path) {
     Store::Opened opened = Store::Open(path);
     store_ = std::move(opened.store);
     notice_ = std::move(opened.notice);
+    if (store_)
+        store_->onFailed = [this](const std::string& why) {
+            ++failures_;
+            if (onWriteFailed) onWriteFailed(why);
+        };
     Reload();
 }
 
@@ -102,8 +107,13 @@ bool PlacesKeeper::IsFavourite(const std::string& address) const {
                        [&](const Favourite& f) { return f.address == address; });
 }
 
-bool PlacesKeeper::ToggleFavourite(const std::string& address, const std::string& title) {
+bool PlacesKeeper::ToggleFavourite(const std::string& address, const std::string& title, bool* kept) {
+    if (kept) *kept = false;
     if (address.empty()) return false;
+    // The user's own act is written at once, after what waits, so that what
+    // the user is told of it is true.
+    Flush();
+    const unsigned before = failures_;
     const bool was = IsFavourite(address);
     if (was) {
         std::erase_if(favourites_, [&](const Favourite& f) { return f.address == address; });
@@ -118,6 +128,8 @@ bool PlacesKeeper::ToggleFavourite(const std::string& address, const std::string
         Later([f](Store& s) { s.AddFavourite(f.address, f.title, f.added); });
     }
     index_.SetFavourites(favourites_);
+    Flush();
+    if (kept) *kept = store_ && failures_ == before;
     return !was;
 }
 

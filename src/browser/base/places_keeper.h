@@ -27,6 +27,10 @@ class PlacesKeeper {
 
     // What the user must be told once about the database; empty when all is well.
     const std::string& Notice() const { return notice_; }
+    // Told each time a write (or a read) of the database fails, with SQLite's reason.
+    std::function<void(const std::string& why)> onWriteFailed;
+    // How many have failed so far.
+    unsigned Failures() const { return failures_; }
 
     // Whether an address is one history keeps: pages on the web (http,
     // https), not the program's own, blank or script pages.
@@ -40,8 +44,10 @@ class PlacesKeeper {
     std::vector<CompletionIndex::Suggestion> Complete(const std::string& typed, size_t limit) const;
 
     bool IsFavourite(const std::string& address) const;
-    // Adds the page to the favourites, or takes it away; true when it is one now.
-    bool ToggleFavourite(const std::string& address, const std::string& title);
+    // Adds the page to the favourites, or takes it away; true when it is one
+    // now. Written at once: `kept` (if given) says whether the change is on
+    // disk, or holds for this run only.
+    bool ToggleFavourite(const std::string& address, const std::string& title, bool* kept = nullptr);
 
     // For the history and favourites pages: what the store holds once the
     // writes waiting are done, and the user's changes, which reach the
@@ -78,6 +84,7 @@ class PlacesKeeper {
     std::string notice_;
     std::deque<std::function<void(Store&)>> writes_;
     guint source_ = 0;
+    unsigned failures_ = 0;  // of the store's statements, so far
     // The places and favourites as the index holds them.
     std::unordered_map<std::string, Place> places_;
     std::vector<Favourite> favourites_;

@@ -388,8 +388,10 @@ sqlite3_stmt* Store::Prepare(const char* sql) const {
 }
 
 void Store::Fail(const char* what) const {
+    const std::string why = sqlite3_errmsg(db_);
     std::fprintf(stderr, "qinghefang-browser: the history database %s: \"%s\" failed (%s)\n", path_.c_str(), what,
-                 sqlite3_errmsg(db_));
+                 why.c_str());
+    if (onFailed) onFailed(why);
 }
 
 // ---- History ----

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -112,6 +113,8 @@ class Store {
     void ClearDownloads(int64_t from, int64_t to);
 
     const std::string& Path() const { return path_; }
+    // Told each time a statement fails (told on stderr too), with SQLite's reason.
+    std::function<void(const std::string& why)> onFailed;
 
   private:
     class Statement;

@@ -126,8 +126,8 @@ void SessionKeeper::Write(const Session& s) {
     ++failed_;
     std::lock_guard<std::mutex> hold(mutex_);
     failure_ = why;
-    // Told on the program's loop, once.
-    if (!toldFailure_ && !failureSource_) failureSource_ = g_idle_add(&SessionKeeper::ReportFailure, this);
+    // Told on the program's loop.
+    if (!failureSource_) failureSource_ = g_idle_add(&SessionKeeper::ReportFailure, this);
 }
 
 gboolean SessionKeeper::ReportFailure(gpointer data) {
@@ -136,13 +136,9 @@ gboolean SessionKeeper::ReportFailure(gpointer data) {
     {
         std::lock_guard<std::mutex> hold(self->mutex_);
         self->failureSource_ = 0;
-        if (self->toldFailure_) return G_SOURCE_REMOVE;
-        self->toldFailure_ = true;
         why = self->failure_;
     }
-    std::fprintf(stderr, "qinghefang-browser: the session cannot be saved in %s (%s)\n", self->path_.c_str(),
-                 why.c_str());
-    if (self->onWriteFailed) self->onWriteFailed("无法保存打开的网页（" + why + "），上次保存的记录仍然保留");
+    if (self->onWriteFailed) self->onWriteFailed(why);
     return G_SOURCE_REMOVE;
 }
 

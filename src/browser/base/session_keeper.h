@@ -46,9 +46,11 @@ class SessionKeeper {
 
     // The session as it is now; asked for when a write is due.
     std::function<Session()> snapshot;
-    // Told once when the session cannot be written (a full disk, a folder
-    // made read-only); the last good file stays as it was.
-    std::function<void(const std::string& notice)> onWriteFailed;
+    // Told on the program's loop when writes of the session failed (a full
+    // disk, a folder made read-only), with why the last one did; the last
+    // good file stays as it was. Failures that come while one waits to be
+    // told are told once.
+    std::function<void(const std::string& why)> onWriteFailed;
 
     // Something of the session changed: it is written within kDelayMs.
     void Changed();
@@ -83,7 +85,6 @@ class SessionKeeper {
     bool stop_ = false;
     std::atomic<unsigned> written_{0}, failed_{0};
     std::string failure_;  // under mutex_
-    bool toldFailure_ = false;
     guint failureSource_ = 0;
 };
 

@@ -76,6 +76,7 @@ FrameHost::FrameHost(const std::string& caption) {
     gtk_box_pack_start(GTK_BOX(column), address_->Widget(), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), find_.Widget(), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), downloads_.Widget(), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(column), losses_.Widget(), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), GtkWindowBackend::Instance().CreateMdiArea(client_), TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(column), status_.Widget(), FALSE, FALSE, 0);
     fullScreenHint_ = std::make_unique<FullScreenHint>();

@@ -1,7 +1,7 @@
 // The GTK side of the main frame: the top-level window with its menu bar,
-// the button bar, the address bar, the find bar, the download notice, the
-// area that shows the MDI client, and the status bar, each bar a class of
-// its own. The frame's logic (src/shell) drives it through this class.
+// the button bar, the address bar, the find bar, the download and loss
+// notices, the area that shows the MDI client, and the status bar, each bar
+// a class of its own. The frame's logic (src/shell) drives it through this class.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include "shell/gtk/button_bar.h"
 #include "shell/gtk/download_notice.h"
 #include "shell/gtk/find_bar.h"
+#include "shell/gtk/loss_notice.h"
 #include "shell/gtk/status_bar.h"
 #include "shell/gtk/toolkit_types.h"
 
@@ -62,6 +63,8 @@ class FrameHost {
     StatusBar& Status() { return status_; }
     // The bar that tells of a finished or failed download.
     DownloadNotice& Downloads() { return downloads_; }
+    // The bar that tells what the program cannot keep.
+    LossNotice& Losses() { return losses_; }
 
     // The button bar: a button with its 24 × 24 image (a resource path) and
     // its caption below it (answered, to be enabled and disabled), or a separator.
@@ -188,6 +191,7 @@ class FrameHost {
     std::unique_ptr<AddressBar> address_;
     FindBar find_;
     DownloadNotice downloads_;
+    LossNotice losses_;
     StatusBar status_;
     std::unique_ptr<FullScreenHint> fullScreenHint_;
     GtkWidget* popup_ = nullptr;
