@@ -233,8 +233,7 @@ TEST_F(ShellTest, APageThatAsksToStayClosesWhenTheUserClosesIt) {
     ASSERT_TRUE(WaitTitle(&page, "不让离开"));
     ASSERT_TRUE(WaitLoaded(&page));
     // The user has typed in it, so the page may ask before it is left.
-    ASSERT_TRUE(ClickElement(*page.WebBrowser1, "#t"));
-    ASSERT_TRUE(RunUntil([&] { return Eval(*page.WebBrowser1, "document.activeElement.id") == "t"; }));
+    ASSERT_TRUE(ClickIntoElement(*page.WebBrowser1, "t"));
     XType("abc");
     ASSERT_TRUE(RunUntil([&] { return Eval(*page.WebBrowser1, "document.getElementById('t').value") == "abc"; }));
     XKey("ctrl+w");

@@ -187,8 +187,7 @@ TEST_F(ShellTest, TheHistoryPageListsSearchesAndDeletesVisits) {
     EXPECT_EQ(Eval(*h->WebBrowser1, "document.querySelector('li.visit a').textContent"),
               "这是一个超过十个字符的很长的网页标题");
     // A search with real keys.
-    ASSERT_TRUE(ClickElement(*h->WebBrowser1, "#q"));
-    ASSERT_TRUE(RunUntil([&] { return Eval(*h->WebBrowser1, "document.activeElement.id") == "q"; }));
+    ASSERT_TRUE(ClickIntoElement(*h->WebBrowser1, "q"));
     XType("target");
     XKey("Return");
     ASSERT_TRUE(RunUntil([&] {

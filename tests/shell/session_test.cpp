@@ -92,8 +92,7 @@ TEST_F(ShellTest, DISABLED_FivePagesThenKilledPhase) {
     ASSERT_TRUE(WaitLoaded(&reply));
     for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
              {"#subject", kSubject}, {"#body", kReply}, {"#pw", kSecret}, {"#code", kCode}}) {
-        ASSERT_TRUE(ClickElement(*reply.WebBrowser1, field));
-        ASSERT_TRUE(RunUntil([&] { return Eval(*reply.WebBrowser1, "document.activeElement.id") == field.substr(1); }));
+        ASSERT_TRUE(ClickIntoElement(*reply.WebBrowser1, field.substr(1)));
         XType(text);
         ASSERT_TRUE(RunUntil(
             [&] { return Eval(*reply.WebBrowser1, "document.querySelector('" + field + "').value") == text; }));
@@ -220,14 +219,12 @@ TEST_F(ShellTest, AfterTheWebProcessDiesRefreshBringsThePageAndItsTypedTextBack)
     p->WebBrowser1->Navigate(Url("/reply"));
     ASSERT_TRUE(WaitTitle(p, "发表回复"));
     ASSERT_TRUE(WaitLoaded(p));
-    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#body"));
-    ASSERT_TRUE(RunUntil([&] { return Eval(*p->WebBrowser1, "document.activeElement.id") == "body"; }));
+    ASSERT_TRUE(ClickIntoElement(*p->WebBrowser1, "body"));
     XType(kReply);
     ASSERT_TRUE(RunUntil([&] { return Eval(*p->WebBrowser1, "document.getElementById('body').value") == kReply; }));
     InsertText(*p->WebBrowser1, kReplyChinese);
     // Typed into the editable region too.
-    ASSERT_TRUE(ClickElement(*p->WebBrowser1, "#note"));
-    ASSERT_TRUE(RunUntil([&] { return Eval(*p->WebBrowser1, "document.activeElement.id") == "note"; }));
+    ASSERT_TRUE(ClickIntoElement(*p->WebBrowser1, "note"));
     XType("note-text");
     ASSERT_TRUE(
         RunUntil([&] { return Eval(*p->WebBrowser1, "document.getElementById('note').innerText") == "note-text"; }));
@@ -254,8 +251,7 @@ TEST_F(ShellTest, AClosedPageReopensWithItsHistoryAndTypedText) {
     p.WebBrowser1->Navigate(Url("/reply"));
     ASSERT_TRUE(WaitTitle(&p, "发表回复"));
     ASSERT_TRUE(WaitLoaded(&p));
-    ASSERT_TRUE(ClickElement(*p.WebBrowser1, "#subject"));
-    ASSERT_TRUE(RunUntil([&] { return Eval(*p.WebBrowser1, "document.activeElement.id") == "subject"; }));
+    ASSERT_TRUE(ClickIntoElement(*p.WebBrowser1, "subject"));
     XType("closed-by-mistake");
     ASSERT_TRUE(RunUntil([&] {
         const session::TypedText* t = session::TypedTextFor(p.Memory(), Url("/reply"));

@@ -718,6 +718,15 @@ bool ClickElement(gtkui::WebBrowser& b, const std::string& selector) {
     return true;
 }
 
+bool ClickIntoElement(gtkui::WebBrowser& b, const std::string& id) {
+    const auto focused = [&] { return Eval(b, "document.activeElement ? document.activeElement.id : ''") == id; };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!ClickElement(b, "#" + id)) return false;
+        if (RunUntil(focused, 4000)) return true;
+    }
+    return false;
+}
+
 std::set<pid_t> WebProcesses() {
     std::map<pid_t, pid_t> parent;
     std::map<pid_t, std::string> name;

@@ -135,6 +135,10 @@ bool ElementCenter(gtkui::WebBrowser& b, const std::string& selector, int* x, in
 bool ClickElement(gtkui::WebBrowser& b, const std::string& selector);
 // True when the page's web view has the keyboard, for GTK and the window layer.
 bool PageHasKeyboard(frmWebBrowser* p);
+// Clicks the element of id `id` with the real pointer until it has the
+// keyboard (a click that came before the page was ready for it, on a busy
+// machine, is pressed again); false if it never gets it.
+bool ClickIntoElement(gtkui::WebBrowser& b, const std::string& id);
 // Runs script and waits for its string result.
 std::string Eval(gtkui::WebBrowser& b, const std::string& script);
 
