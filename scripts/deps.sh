@@ -18,7 +18,7 @@ QHF_PROGRAM_PACKAGES=(
 QHF_TEST_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick openssl poppler-utils shellcheck
+  xvfb xauth xdotool imagemagick openssl poppler-utils shellcheck libxdamage-dev libxext-dev
   sway libwayland-dev libxkbcommon-dev
   desktop-file-utils dpkg-dev file locales openbox wmctrl x11-utils lintian appstream man-db
   dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher

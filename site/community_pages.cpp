@@ -461,4 +461,8 @@ std::string ArticlePage() {
     return Layout(PageTitle("让孩子的笔尖流出真话"), content);
 }
 
+std::string CommunityPage(const std::string& name, const std::string& content) {
+    return Layout(PageTitle(name), content);
+}
+
 }  // namespace site

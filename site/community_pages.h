@@ -13,6 +13,9 @@ std::string ThreadPage(const std::string& id);
 std::string ThreadMissingPage();
 std::string LessonPage();
 std::string ArticlePage();
+// A page of the community's look (header, section bar, footer) around
+// `content`, titled "<name> - 青禾坊教育社区".
+std::string CommunityPage(const std::string& name, const std::string& content);
 
 inline constexpr char kLessonPath[] = "/lesson/chunxiao";
 inline constexpr char kThreadPath[] = "/bbs/thread";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "site/community_pages.h"
+#include "site/manual_pages.h"
 
 namespace site {
 
@@ -90,6 +91,16 @@ void Handler::Handle(SoupServer* server, SoupServerMessage* msg, const char* pat
     }
     if (p == kLessonPath) return Reply(msg, LessonPage());
     if (p == kArticlePath) return Reply(msg, ArticlePage());
+    if (p.rfind(kManualPath, 0) == 0) {
+        const std::string rest = p.substr(std::strlen(kManualPath));
+        if (rest.rfind("figure/", 0) == 0) {
+            const std::string png = ManualFigure(rest.substr(std::strlen("figure/")));
+            soup_server_message_set_status(msg, png.empty() ? 404 : 200, nullptr);
+            soup_server_message_set_response(msg, "image/png", SOUP_MEMORY_COPY, png.data(), png.size());
+            return;
+        }
+        if (const std::string page = ManualPage(rest); !page.empty()) return Reply(msg, page);
+    }
     if (p == "/target") return Reply(msg, Page("目标页", "<h1>目标页</h1>"));
     if (p == "/reply") {
         // A forum reply: what a teacher types here must survive a crash until it is sent.

@@ -9,6 +9,9 @@
 //   /bbs/thread?id=1..5    forum threads
 //   /lesson/chunxiao       a lesson plan whose attachment is /download
 //   /article/composition   a long essay, several screens tall
+//   /manual/1 .. /manual/10  the teachers' handbook, each chapter a page about
+//                          30,000 pixels tall with pictures the site draws
+//                          (manual_pages.h); not linked from the pages above
 // The pages the end-to-end tests use are listed on /tests, which the
 // community's pages link only from their footers (测试页). Any other path
 // answers as a section page titled SectionTitle(path).

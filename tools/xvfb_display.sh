@@ -28,14 +28,15 @@ qhf_end_xvfb_on_exit() {
 
 # qhf_first_load <demo> <folder> [VAR=value ...]: starts the demo on $disp
 # with its data, cache and runtime folders under <folder> (and the given
-# variables) and no session bus (so that it runs alone, whatever else runs),
+# variables), no session bus and no accessibility bus (so that it runs alone,
+# whatever else runs),
 # waits for its report of the first page loaded, ends it and
 # prints the seconds from its start to that load; nothing when none came
 # within 15 s. It ends the demo itself, whichever way.
 qhf_first_load() {
   local demo=$1 folder=$2 t=""
   shift 2
-  env DISPLAY="$disp" XDG_DATA_HOME="$folder/data" XDG_CACHE_HOME="$folder/cache" XDG_RUNTIME_DIR="$folder" \
+  env -u AT_SPI_BUS_ADDRESS DISPLAY="$disp" XDG_DATA_HOME="$folder/data" XDG_CACHE_HOME="$folder/cache" XDG_RUNTIME_DIR="$folder" \
     HOME="$folder" DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/no-bus" QHF_REPORT_START=1 "$@" "$demo" \
     >"$folder/out" 2>"$folder/err" &
   app=$!

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "browser/accessibility_bus.h"
 #include "browser/web_engine.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/user32.h"
@@ -55,6 +56,7 @@ gint OnLocalOptions(GApplication* app, GVariantDict* options, gpointer data) {
     // Before anything asks GLib for the user's folders or draws text (the
     // copy that runs registers below and starts GTK then).
     gtkui::PrepareStorage();
+    gtkui::ForgetUnreachableAccessibilityBus();
     gtkui::InstallFontSubstitutes();
     return Register(app, b->setup.program) ? -1 : 1;
 }

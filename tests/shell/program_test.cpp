@@ -4,6 +4,7 @@
 // second start is given, a start without any session bus, and the frame's
 // place kept between runs. Each program runs in folders of its own with a
 // private session bus, or none (program_run.h).
+#include <gio/gunixsocketaddress.h>
 #include <glib/gstdio.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "browser/base/window_place.h"
 #include "program_run.h"
 #include "shell_fixture.h"
+#include "site/community_pages.h"
 
 using namespace e2e;
 
@@ -273,19 +275,49 @@ TEST(ProgramTest, ASecondStartHandsItsAddressToTheRunningProgramAndEnds) {
     gtk_widget_destroy(other);
 }
 
-TEST(ProgramTest, TheProgramStartsWithoutASessionBus) {
+// Without a session bus, or told of buses that are gone (a session that has
+// ended leaves its addresses behind), the program starts alone and its pages
+// load; an accessibility bus whose folder is gone ended it with SIGTRAP (the
+// engine's sandbox could not show the folder to the pages' processes).
+TEST(ProgramTest, TheProgramStartsAndLoadsPagesWithoutASessionBusAndWithBusesThatAreGone) {
+    TempFolder sockets("qhf-dead-bus");
+    // A bus that has ended and left its socket behind: nothing answers there.
+    const std::string deadSocket = sockets.Path() + "/bus";
+    GSocket* s = g_socket_new(G_SOCKET_FAMILY_UNIX, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr);
+    GSocketAddress* at = g_unix_socket_address_new(deadSocket.c_str());
+    ASSERT_TRUE(s && g_socket_bind(s, at, TRUE, nullptr));
+    g_object_unref(at);
+    g_socket_close(s, nullptr);
+    g_object_unref(s);
+    ASSERT_TRUE(g_file_test(deadSocket.c_str(), G_FILE_TEST_EXISTS));
     struct Case {
         const char* why;
-        const char* address;  // DBUS_SESSION_BUS_ADDRESS; empty: not set
+        std::string session;        // DBUS_SESSION_BUS_ADDRESS; empty: not set
+        std::string accessibility;  // AT_SPI_BUS_ADDRESS; empty: not set
     } cases[] = {
-        {"no bus named, none in the runtime folder", ""},
-        {"a bus that is not there", "unix:path=/nonexistent/qhf-bus"},
-        {"no bus address at all", "nonsense"},
+        {"no bus named, none in the runtime folder", "", ""},
+        {"a bus that is not there", "unix:path=/nonexistent/qhf-bus", ""},
+        {"no bus address at all", "nonsense", ""},
+        {"an accessibility bus whose folder is gone", "", "unix:path=/nonexistent/at-spi/bus_0"},
+        {"an accessibility bus that ended, its socket left", "unix:path=" + deadSocket,
+         "unix:path=" + deadSocket + ",guid=0123456789abcdef0123456789abcdef"},
+        {"a session that ended with both its buses", "unix:path=/run/user/64999/bus",
+         "unix:path=/run/user/64999/at-spi/bus"},
+        {"no accessibility bus address at all", "", "nonsense"},
     };
     for (const Case& c : cases) {
         TempFolder folder("qhf-nobus");
-        Program p(ProgramPath("qinghefang-demo"), {}, folder.Path(), {{"DBUS_SESSION_BUS_ADDRESS", c.address}});
-        EXPECT_EQ(PagesOnceThereAre(DataOf(folder.Path()), 1).size(), 1u) << c.why << "\n" << p.Err();
+        const unsigned port = FreePort();
+        const std::string lesson = "http://127.0.0.1:" + std::to_string(port) + site::kLessonPath;
+        Program p(ProgramPath("qinghefang-demo"), {lesson}, folder.Path(),
+                  {{"DBUS_SESSION_BUS_ADDRESS", c.session},
+                   {"AT_SPI_BUS_ADDRESS", c.accessibility},
+                   {"QHF_DEMO_PORT", std::to_string(port)}});
+        const auto pages = PagesOnceThereAre(DataOf(folder.Path()), 2);
+        ASSERT_EQ(pages.size(), 2u) << c.why << "\n" << p.Err();
+        EXPECT_EQ(pages[0].title, "青禾坊教育社区") << c.why;
+        EXPECT_EQ(pages[1].address, lesson) << c.why;
+        EXPECT_EQ(pages[1].title, "《春晓》教学设计 - 青禾坊教育社区") << c.why;
         EXPECT_NE(WindowOnceShown(p), 0u) << c.why;
         EXPECT_TRUE(p.Running()) << c.why << "\n" << p.Err();
     }

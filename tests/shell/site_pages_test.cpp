@@ -10,6 +10,7 @@
 
 #include "shell/section_menu_table.h"
 #include "shell_fixture.h"
+#include "site/manual_pages.h"
 
 using namespace e2e;
 
@@ -221,4 +222,60 @@ TEST_F(ShellTest, TheSiteAnswersOnAnyLoopbackAddressAndNowhereElse) {
     EXPECT_NE(Eval(*page->WebBrowser1, "document.body.textContent").find(site::kArticleWord), std::string::npos);
     for (const char* refused : {"0.0.0.0", "192.168.1.10", "::1", "localhost", "127.0.0.1.5", ""})
         EXPECT_FALSE(site::SiteServer(0, refused).Ok()) << refused;
+}
+
+// The handbook's chapters are what the measuring scripts scroll and load
+// (tools/scroll_bench.sh, tools/memory_pss.sh): each a page about 30,000
+// pixels tall (its text is 1120 pixels wide on any screen from 1152 up) of
+// headings, paragraphs, lists, tables, program listings and pictures, every
+// picture drawn by the site and loaded; the links of a chapter answer; a
+// chapter or picture that does not exist is none.
+TEST_F(ShellTest, TheHandbooksChaptersAreLongPagesOfTextTablesListingsAndPictures) {
+    frmWebBrowser* p = Active();
+    ASSERT_TRUE(WaitLoaded(p));
+    auto open = [&](const std::string& path) {
+        p->WebBrowser1->Navigate(Url(path));
+        return RunUntil([&] { return p->WebBrowser1->LocationURL() == Url(path) && !p->WebBrowser1->IsLoading(); });
+    };
+    for (int n = 1; n <= site::kManualChapters; ++n) {
+        const std::string path = site::kManualPath + std::to_string(n);
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(open(path));
+        EXPECT_TRUE(RunUntil([&] {
+            return Eval(*p->WebBrowser1,
+                        "String(document.images.length>=9&&Array.from(document.images).every(function(i){"
+                        "return i.complete&&i.naturalWidth==720&&i.naturalHeight==405;}))") == "true";
+        }));
+        const int height = std::atoi(Eval(*p->WebBrowser1, "String(document.documentElement.scrollHeight)").c_str());
+        EXPECT_GE(height, 27000);
+        EXPECT_LE(height, 33000);
+        const auto counts = Split(Eval(*p->WebBrowser1,
+                                       "['h2','p','li','table','pre','figure'].map(function(t){"
+                                       "return document.querySelectorAll('.doc '+t).length;}).join(' ')"),
+                                  ' ');
+        ASSERT_EQ(counts.size(), 6u);
+        EXPECT_GE(std::atoi(counts[0].c_str()), 9) << "headings";
+        EXPECT_GE(std::atoi(counts[1].c_str()), 60) << "paragraphs";
+        EXPECT_GE(std::atoi(counts[2].c_str()), 90) << "list items";
+        EXPECT_GE(std::atoi(counts[3].c_str()), 10) << "tables";
+        EXPECT_GE(std::atoi(counts[4].c_str()), 9) << "listings";
+        EXPECT_GE(std::atoi(counts[5].c_str()), 9) << "pictures";
+        if (n == 1 || n == site::kManualChapters) {
+            for (const LinkAnswer& l : FetchLinks(*p->WebBrowser1)) {
+                SCOPED_TRACE(l.path);
+                EXPECT_EQ(l.status, 200);
+                EXPECT_FALSE(l.title.empty());
+            }
+        }
+    }
+    for (const std::string missing : {"0", "11", "01", "1x", ""}) {
+        const std::string path = site::kManualPath + missing;
+        ASSERT_TRUE(open(path));
+        EXPECT_TRUE(RunUntil([&] { return p->Caption() == site::SectionTitle(path); })) << path << ": " << p->Caption();
+    }
+    EXPECT_EQ(Eval(*p->WebBrowser1,
+                   "['1-1.png','10-9.png','1-10.png','11-1.png','0-1.png','1-1.png.png','1-1'].map(function(f){"
+                   "var x=new XMLHttpRequest();x.open('GET','/manual/figure/'+f,false);x.send();"
+                   "return x.status+(x.status==200?' '+x.getResponseHeader('Content-Type'):'');}).join(',')"),
+              "200 image/png,200 image/png,404,404,404,404,404");
 }
