@@ -101,8 +101,8 @@ run() {
     "$(mb "$((many - one))")" "$(bc -l <<<"($many-$one)/1024/$#")" "$(bc -l <<<"($manyMain-$oneMain)/1024/$#")"
 }
 
-echo "screen $screen, hardware acceleration ${QHF_HARDWARE_ACCELERATION:-never}; MB of PSS: with the first page,"
-echo "with all pages, added by the other pages (each page alone after 'per page')"
+echo "screen $screen, hardware acceleration ${QHF_HARDWARE_ACCELERATION:-never}; MB of PSS with the first page,"
+echo "with all the pages, and what the pages after the first added, in all and each"
 printf '%-12s  %5s  %8s  %8s  %5s  %8s  %8s  %5s  %8s  %13s  %8s\n' case pages "first MB" main procs "all MB" \
   main procs "added MB" "per page: MB" main
 same=()
