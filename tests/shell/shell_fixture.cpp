@@ -575,7 +575,11 @@ bool RunPhase(const std::string& phase, unsigned port, const std::string& home,
 
 void ClickWidget(GtkWidget* w) {
     int x = 0, y = 0;
-    ASSERT_TRUE(WidgetCenter(w, &x, &y));
+    // A widget just shown may not have its place yet on a busy machine.
+    ASSERT_TRUE(RunUntil([&] {
+        return gtk_widget_get_mapped(w) && gtk_widget_get_allocated_width(w) > 1 &&
+               gtk_widget_get_allocated_height(w) > 1 && WidgetCenter(w, &x, &y);
+    })) << "the widget never had a place on the screen";
     XClick(x, y);
 }
 
