@@ -6,7 +6,6 @@
 #include "browser/base/losses.h"
 
 #include <glib/gstdio.h>
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <cmath>
@@ -112,18 +111,8 @@ TEST_F(ShellTest, ADiskThatFillsUpIsToldOnceAndNoSavedStateIsClaimed) {
     const TempFolder folder("qhf-test-home");
     const std::string& home = folder.Path();
     const std::string data = home + "/small";
-    g_mkdir_with_parents(data.c_str(), 0700);
-    // A small file system of the test's own, really full once filled: as
-    // true for root, whom no mode stops, as for anyone.
-    if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=4m") != 0) {
-        GTEST_SKIP() << "a small filesystem cannot be mounted here: " << g_strerror(errno);
-    }
-    // Taken away however the test ends; the child's engine processes may
-    // still hold files there for a moment: detached, it goes when they do.
-    struct Mounted {
-        const std::string& path;
-        ~Mounted() { umount2(path.c_str(), MNT_DETACH); }
-    } mounted{data};
+    const SmallFileSystem small(data, "4m");
+    if (!small.Mounted()) GTEST_SKIP() << "a small filesystem cannot be mounted here: " << small.Why();
     EXPECT_TRUE(RunPhase("DiskFillsUpPhase", FreePort(), home, {{"QHF_E2E_DATA_HOME", data}}));
     // Nothing claimed was kept: the zoom levels never reached the disk.
     gchar* levels = nullptr;

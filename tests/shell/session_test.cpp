@@ -5,7 +5,6 @@
 // with the same data folders and the same site.
 #include <glib/gstdio.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <webkit2/webkit2.h>
@@ -388,10 +387,8 @@ TEST_F(ShellTest, OnAFullDiskTheLastGoodSessionSurvivesWhole) {
     const TempFolder folder("qhf-test-home");
     const std::string& home = folder.Path();
     const std::string data = home + "/small";
-    g_mkdir_with_parents(data.c_str(), 0700);
-    if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=2m") != 0) {
-        GTEST_SKIP() << "a small filesystem cannot be mounted here: " << g_strerror(errno);
-    }
+    const SmallFileSystem small(data, "2m");
+    if (!small.Mounted()) GTEST_SKIP() << "a small filesystem cannot be mounted here: " << small.Why();
     const unsigned port = FreePort();
     const std::vector<std::pair<std::string, std::string>> env = {{"QHF_E2E_DATA_HOME", data}};
     ASSERT_TRUE(Killed(RunPhaseStatus("TwoPagesThenKilledPhase", port, home, env)));
@@ -411,7 +408,4 @@ TEST_F(ShellTest, OnAFullDiskTheLastGoodSessionSurvivesWhole) {
     const session::ReadResult r = session::ReadSessionFile(file);
     EXPECT_EQ(r.error, session::ReadError::None);
     EXPECT_EQ(r.session.pages.size(), 2u);
-    // The child's engine processes may still hold files there for a moment:
-    // detached, it goes when they do.
-    umount2(data.c_str(), MNT_DETACH);
 }

@@ -5,6 +5,7 @@
 #include <gdk/gdkwayland.h>
 #include <glib/gstdio.h>
 #include <netinet/in.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -673,6 +674,16 @@ AtkObject* BandContainer(AtkRole role) {
         if (found) return child;  // the panel keeps it
     }
     return nullptr;
+}
+
+SmallFileSystem::SmallFileSystem(const std::string& path, const std::string& size) : path_(path) {
+    g_mkdir_with_parents(path.c_str(), 0700);
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    if (!mounted_) why_ = g_strerror(errno);
+}
+
+SmallFileSystem::~SmallFileSystem() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
 }
 
 bool PageHasKeyboard(frmWebBrowser* p) {

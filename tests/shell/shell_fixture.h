@@ -112,6 +112,25 @@ class TempFolder {
   private:
     std::string path_;
 };
+// A small file system of a test's own (tmpfs) mounted on `path` (made if
+// missing): really full once filled, for root, whom no mode stops, as for
+// anyone. Unmounted detached when the object goes (the engine's processes of
+// a child run may still hold files there for a moment: it goes when they
+// do). Mounted() is false where mounting is not allowed; Why() says why.
+class SmallFileSystem {
+  public:
+    SmallFileSystem(const std::string& path, const std::string& size);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+
+  private:
+    std::string path_;
+    bool mounted_ = false;
+    std::string why_;
+};
 // The first file in `folder` whose name starts with `prefix`, as a path;
 // empty when there is none.
 std::string FileStartingWith(const std::string& folder, const std::string& prefix);
